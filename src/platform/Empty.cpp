@@ -1,0 +1,1 @@
+// Keeps a module library valid before it has sources of its own.

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace platform {
+
+// An engine service that the world steps at its places in the frame (physics, tweens, input,
+// cameras, drawing). Services are owned by the world and made on first use.
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  // Frame step 3: device or scripted events become input actions and their handlers run.
+  virtual void OnInput() {}
+  // Frame step 5, once per fixed step after the components' OnPhysicsStep.
+  virtual void OnPhysicsStep(float fixedDelta) { (void)fixedDelta; }
+  // Frame step 8.
+  virtual void OnTweens() {}
+  // Frame step 9: late work such as cameras following, before drawing.
+  virtual void OnLateFrame() {}
+  // Frame step 9: drawing (front ends only).
+  virtual void OnDraw() {}
+  // The active scene was torn down (its objects are dead).
+  virtual void OnSceneUnloaded() {}
+  // A new scene went live.
+  virtual void OnSceneLoaded() {}
+};
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+  // Children first would be nicer, but hooks never run here: the world tears scenes down before.
+  for (auto& o : objects_) o->SetScene(nullptr);
+  objects_.clear();
+}
+
+SceneObject* Scene::CreateObject(std::string_view name, Transform* parent) {
+  auto obj = std::make_unique<SceneObject>(std::string(name));
+  SceneObject* raw = obj.get();
+  raw->SetScene(this);
+  objects_.push_back(std::move(obj));
+  if (parent) {
+    raw->GetTransform().SetParent(parent, false);
+  } else {
+    roots_.push_back(raw);
+  }
+  raw->RefreshActiveInHierarchy();
+  return raw;
+}
+
+SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> object) {
+  SceneObject* raw = object.get();
+  raw->SetScene(this);
+  objects_.push_back(std::move(object));
+  if (!raw->GetTransform().Parent()) roots_.push_back(raw);
+  return raw;
+}
+
+void Scene::AddRoot(SceneObject* o) {
+  if (std::find(roots_.begin(), roots_.end(), o) == roots_.end()) roots_.push_back(o);
+}
+
+void Scene::RemoveRoot(SceneObject* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
+
+SceneObject* Scene::Find(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (SceneObject* r : roots_) {
+    if (!r->IsAlive() || r->Name() != head) continue;
+    if (slash == std::string_view::npos) return r;
+    if (Transform* t = r->GetTransform().Find(path.substr(slash + 1))) return &t->GetObject();
+  }
+  return nullptr;
+}
+
+void Scene::FreeDead() {
+  std::size_t dead = 0;
+  for (auto& o : objects_) {
+    if (o->IsAlive()) {
+      o->FreeDeadComponents();
+    } else {
+      ++dead;
+    }
+  }
+  if (dead == 0) return;
+  // Unhook dead objects from dead parents first, so no freed transform is left in a child list.
+  for (auto& o : objects_) {
+    if (!o->IsAlive()) {
+      Transform& t = o->GetTransform();
+      for (Transform* c : std::vector<Transform*>(t.Children())) {
+        if (c->GetObject().IsAlive()) c->SetParent(nullptr, true);
+      }
+    }
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->IsAlive(); }),
+                 objects_.end());
+}
+
+}  // namespace platform

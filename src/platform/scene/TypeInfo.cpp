@@ -1,0 +1,81 @@
+#include "platform/scene/TypeInfo.h"
+
+#include "platform/log/Log.h"
+#include "platform/scene/Referenceable.h"
+
+namespace platform {
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+  for (const FieldInfo& f : fields) {
+    if (f.name == n) return &f;
+  }
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
+  for (const TypeInfo* t = this; t; t = t->base) {
+    for (const OperationInfo& o : t->operations) {
+      if (o.name == n) return &o;
+    }
+  }
+  return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& t) const {
+  for (const TypeInfo* at = this; at; at = at->base) {
+    if (at == &t) return true;
+  }
+  return false;
+}
+
+TypeRegistry& TypeRegistry::Get() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::TypeOf(const Referenceable& object) const {
+  return Find(std::type_index(typeid(object)));
+}
+
+TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+  if (const TypeInfo* existing = Find(info->type)) return const_cast<TypeInfo&>(*existing);
+  if (Find(info->name)) Log::Error("type registered twice under one name: " + info->name);
+  TypeInfo& ref = *info;
+  byName_[ref.name] = &ref;
+  byType_.emplace(ref.type, &ref);
+  order_.push_back(&ref);
+  types_.push_back(std::move(info));
+  return ref;
+}
+
+}  // namespace platform
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+namespace platform {
+
+std::string ShortTypeName(const std::type_info& t) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+  std::string full = status == 0 && demangled ? demangled : t.name();
+  std::free(demangled);
+  // Drop template arguments' namespaces too: keep the text after the last "::" outside <>.
+  const std::size_t lt = full.find('<');
+  const std::size_t cut = full.rfind("::", lt == std::string::npos ? std::string::npos : lt);
+  return cut == std::string::npos ? full : full.substr(cut + 2);
+}
+
+}  // namespace platform

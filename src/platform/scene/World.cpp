@@ -1,0 +1,531 @@
+#include "platform/scene/World.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/log/Log.h"
+#include "platform/scene/Calls.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TemplateRef.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/time/Time.h"
+
+namespace platform {
+namespace {
+
+World* gCurrent = nullptr;
+
+// Maps objects of a copied subtree to their copies.
+struct CloneMap {
+  std::vector<std::pair<const Referenceable*, Referenceable*>> pairs;
+  void Add(const Referenceable* from, Referenceable* to) { pairs.emplace_back(from, to); }
+  void Seal() { std::sort(pairs.begin(), pairs.end()); }
+  Referenceable* Find(const Referenceable* from) const {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(from, static_cast<Referenceable*>(nullptr)));
+    return it != pairs.end() && it->first == from ? it->second : nullptr;
+  }
+};
+
+void RemapValue(const ValueType* t, void* addr, const CloneMap& map) {
+  switch (t->kind) {
+    case ValueKind::Ref:
+      if (Referenceable* target = t->getTarget(addr)) {
+        if (Referenceable* copy = map.Find(target)) t->setTarget(addr, copy);
+      }
+      break;
+    case ValueKind::List: {
+      const std::size_t n = t->size(addr);
+      for (std::size_t i = 0; i < n; ++i) RemapValue(t->element, t->at(addr, i), map);
+      break;
+    }
+    case ValueKind::Record:
+      for (const FieldInfo& f : t->record->fields) RemapValue(f.type, f.address(addr), map);
+      break;
+    case ValueKind::Calls:
+      for (auto& e : static_cast<CallsBase*>(addr)->MutableEntries()) {
+        if (Referenceable* target = e.target.Target()) {
+          if (Referenceable* copy = map.Find(target)) e.target.AssignObject(copy);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, CloneMap& map,
+                                       std::vector<std::pair<const Component*, Component*>>& comps,
+                                       std::vector<std::unique_ptr<SceneObject>>& staged) {
+  auto copy = std::make_unique<SceneObject>(src.Name());
+  copy->SetTag(src.Tag());
+  copy->SetLayer(src.Layer());
+  copy->SetActive(src.ActiveSelf());
+  const Transform& st = src.GetTransform();
+  Transform& ct = copy->GetTransform();
+  ct.SetLocalPosition(st.LocalPosition());
+  ct.SetLocalRotation(st.LocalRotation());
+  ct.SetLocalScale(st.LocalScale());
+  map.Add(&src, copy.get());
+  map.Add(&st, &ct);
+  for (const auto& c : src.Components()) {
+    if (!c->IsAlive()) continue;
+    const TypeInfo* type = c->Type() ? c->Type() : TypeRegistry::Get().TypeOf(*c);
+    if (!type || !type->create) {
+      Log::Warning("copy of \"" + src.Name() + "\" leaves out a component of an undescribed type");
+      continue;
+    }
+    std::unique_ptr<Referenceable> made = type->create();
+    auto* nc = static_cast<Component*>(made.release());
+    nc->SetType_(type);
+    nc->SetEnabledRaw_(c->Enabled());
+    copy->AttachComponent(std::unique_ptr<Component>(nc));
+    map.Add(c.get(), nc);
+    comps.emplace_back(c.get(), nc);
+  }
+  for (Transform* child : st.Children()) {
+    if (!child->GetObject().IsAlive()) continue;
+    std::unique_ptr<SceneObject> cc = CloneTree(child->GetObject(), map, comps, staged);
+    cc->GetTransform().SetParent(&ct, false);
+    staged.push_back(std::move(cc));
+  }
+  return copy;
+}
+
+}  // namespace
+
+std::size_t World::NextSystemId() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+World::World()
+    : scene_(std::make_unique<Scene>("")), templates_(std::make_unique<Scene>("templates")) {
+  previous_ = gCurrent;
+  gCurrent = this;
+  scene_->SetLive(true);
+  Time::Reset();
+}
+
+World::~World() {
+  // Hooks still run for the last scene, so everything that saves on teardown saves.
+  TearDown(*scene_);
+  tasks_.Clear();
+  scene_.reset();
+  templates_.reset();
+  systems_.clear();
+  gCurrent = previous_;
+}
+
+World& World::Current() { return *gCurrent; }
+World* World::CurrentOrNull() { return gCurrent; }
+
+const std::string& World::ActiveSceneName() const { return scene_->Name(); }
+
+bool World::LoadScene(std::string_view name) {
+  if (!catalog_.Contains(name)) {
+    Log::Error("no scene named \"" + std::string(name) + "\" in the scene index");
+    return false;
+  }
+  pendingScene_ = name;
+  return true;
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+  if (!LoadScene(name)) return false;
+  SwitchScene();
+  EndFrame();
+  return scene_->Name() == name;
+}
+
+void World::SwitchScene() {
+  const std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  auto next = std::make_unique<Scene>(name);
+  std::string error;
+  const SceneBuilder* builder = catalog_.Find(name);
+  if (!builder || !(*builder)(*next, error)) {
+    Log::Error("scene \"" + name + "\" could not be loaded: " + error);
+    return;  // the current scene goes on
+  }
+  TearDown(*scene_);
+  for (auto& s : systems_) s->OnSceneUnloaded();
+  EndFrame();  // free the old scene's objects before the new one starts
+  scene_ = std::move(next);
+  GoLive(*scene_);
+  for (auto& s : systems_) s->OnSceneLoaded();
+}
+
+void World::CollectPreOrder(SceneObject& o, bool onlyActive) {
+  if (!o.IsAlive() || (onlyActive && !o.ActiveInHierarchy())) return;
+  for (const auto& c : o.Components()) {
+    if (c->IsAlive()) scratch_.push_back(c.get());
+  }
+  for (Transform* child : o.GetTransform().Children()) CollectPreOrder(child->GetObject(), onlyActive);
+}
+
+void World::RunCreateEnable(std::size_t from) {
+  const std::size_t end = scratch_.size();
+  // Lower execution orders first; hierarchy order within one order.
+  std::stable_sort(scratch_.begin() + static_cast<std::ptrdiff_t>(from), scratch_.end(),
+                   [](const Component* a, const Component* b) {
+                     const int oa = a->Type() ? a->Type()->executionOrder : 0;
+                     const int ob = b->Type() ? b->Type()->executionOrder : 0;
+                     return oa < ob;
+                   });
+  for (std::size_t i = from; i < end; ++i) {
+    Component* c = scratch_[i];
+    if (!c->IsAlive() || c->Life_().destroying) continue;
+    SceneObject& o = c->GetObject();
+    if (!o.IsAlive() || !o.ActiveInHierarchy()) continue;
+    Component::LifeState& life = c->Life_();
+    if (!life.created) {
+      life.created = true;
+      c->OnCreate();
+      if (!life.pendingFirstFrame && !life.firstFrameDone) {
+        life.pendingFirstFrame = true;
+        firstFramePending_.push_back(c);
+      }
+    }
+    if (c->IsAlive() && c->Enabled() && o.ActiveInHierarchy() && !life.live) {
+      life.live = true;
+      c->OnEnable();
+    }
+  }
+  scratch_.resize(from);
+}
+
+void World::GoLive(Scene& scene) {
+  scene.SetLive(true);
+  const std::size_t from = scratch_.size();
+  const std::vector<SceneObject*> roots = scene.Roots();
+  for (SceneObject* r : roots) {
+    r->RefreshActiveInHierarchy();
+    CollectPreOrder(*r, true);
+  }
+  RunCreateEnable(from);
+}
+
+void World::ActivateSubtree(SceneObject& root) {
+  const std::size_t from = scratch_.size();
+  CollectPreOrder(root, true);
+  RunCreateEnable(from);
+}
+
+void World::DeactivateSubtree(SceneObject& root) {
+  const std::size_t from = scratch_.size();
+  CollectPreOrder(root, false);
+  const std::size_t end = scratch_.size();
+  for (std::size_t i = from; i < end; ++i) {
+    Component* c = scratch_[i];
+    if (!c->IsAlive()) continue;
+    // Frame tasks end with their object's activity, as they would with the object.
+    tasks_.StopAll(c);
+    if (c->Life_().live && !c->IsActiveAndEnabled()) {
+      c->Life_().live = false;
+      c->OnDisable();
+    }
+  }
+  scratch_.resize(from);
+}
+
+void World::OnComponentAttached(Component* c) {
+  Component::LifeState& life = c->Life_();
+  life.serial = nextSerial_++;
+  if (!c->Type()) c->SetType_(TypeRegistry::Get().TypeOf(*c));
+  SceneObject& o = c->GetObject();
+  if (o.GetScene() && o.GetScene()->IsLive() && o.ActiveInHierarchy()) {
+    const std::size_t from = scratch_.size();
+    scratch_.push_back(c);
+    RunCreateEnable(from);
+  }
+}
+
+void World::OnActiveChanged(SceneObject& o, bool wasActiveInHierarchy) {
+  if (o.ActiveInHierarchy() && !wasActiveInHierarchy) {
+    ActivateSubtree(o);
+  } else if (!o.ActiveInHierarchy() && wasActiveInHierarchy) {
+    DeactivateSubtree(o);
+  }
+}
+
+void World::OnEnabledChanged(Component& c) {
+  Component::LifeState& life = c.Life_();
+  if (!life.created || life.destroying) return;
+  if (c.IsActiveAndEnabled() && !life.live) {
+    life.live = true;
+    c.OnEnable();
+  } else if (!c.IsActiveAndEnabled() && life.live) {
+    life.live = false;
+    c.OnDisable();
+  }
+}
+
+SceneObject* World::CreateObject(std::string_view name, Transform* parent) {
+  return scene_->CreateObject(name, parent);
+}
+
+void World::Destroy(Referenceable* target) {
+  if (!target || !target->IsAlive()) return;
+  if (auto* o = dynamic_cast<SceneObject*>(target)) {
+    DestroyObject(*o);
+  } else if (auto* t = dynamic_cast<Transform*>(target)) {
+    DestroyObject(t->GetObject());
+  } else if (auto* c = dynamic_cast<Component*>(target)) {
+    DestroyComponent(*c, true);
+  }
+}
+
+void World::DestroyComponent(Component& c, bool detachTasks) {
+  Component::LifeState& life = c.Life_();
+  if (life.destroying || !c.IsAlive()) return;
+  life.destroying = true;
+  if (detachTasks) tasks_.StopAll(&c);
+  if (life.live) {
+    life.live = false;
+    c.OnDisable();
+  }
+  if (life.created) c.OnDestroy();
+  c.MarkDestroyed_();
+  anyDead_ = true;
+}
+
+void World::DestroyObject(SceneObject& root) {
+  if (root.destroying_ || !root.IsAlive()) return;
+  // Disable hooks for the whole subtree first, then destroy hooks: a component's OnDisable may
+  // still use its neighbours.
+  std::vector<SceneObject*> objects;
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroying_ || !o->IsAlive()) continue;
+    o->destroying_ = true;
+    objects.push_back(o);
+    const auto& kids = o->GetTransform().Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->GetObject());
+  }
+  const bool live = root.GetScene() && root.GetScene()->IsLive();
+  std::vector<Component*> comps;
+  for (SceneObject* o : objects) {
+    for (const auto& c : o->Components()) {
+      if (c->IsAlive() && !c->Life_().destroying) comps.push_back(c.get());
+    }
+  }
+  for (Component* c : comps) {
+    tasks_.StopAll(c);
+    if (live && c->Life_().live) {
+      c->Life_().live = false;
+      c->OnDisable();
+    }
+  }
+  for (Component* c : comps) {
+    if (c->Life_().destroying) continue;
+    c->Life_().destroying = true;
+    if (live && c->Life_().created) c->OnDestroy();
+    c->MarkDestroyed_();
+  }
+  for (SceneObject* o : objects) {
+    o->GetTransform().MarkDestroyedTransform();
+    o->MarkDestroyed();
+  }
+  root.GetTransform().DetachFromHierarchy();
+  anyDead_ = true;
+}
+
+void World::TearDown(Scene& scene) {
+  const std::vector<SceneObject*> roots = scene.Roots();
+  // Whole scene: every OnDisable first (the game manager saves there), then every OnDestroy.
+  const std::size_t from = scratch_.size();
+  for (SceneObject* r : roots) CollectPreOrder(*r, false);
+  const std::size_t end = scratch_.size();
+  for (std::size_t i = from; i < end; ++i) {
+    Component* c = scratch_[i];
+    tasks_.StopAll(c);
+    if (c->IsAlive() && c->Life_().live) {
+      c->Life_().live = false;
+      c->OnDisable();
+    }
+  }
+  scratch_.resize(from);
+  for (SceneObject* r : roots) DestroyObject(*r);
+}
+
+void World::RunFirstFrames() {
+  const std::size_t n = firstFramePending_.size();
+  std::size_t w = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = firstFramePending_[i];
+    if (!c->IsAlive()) continue;
+    Component::LifeState& life = c->Life_();
+    if (!c->IsActiveAndEnabled()) {
+      firstFramePending_[w++] = c;  // waits until enabled
+      continue;
+    }
+    life.pendingFirstFrame = false;
+    life.firstFrameDone = true;
+    c->OnFirstFrame();
+    if (!c->IsAlive()) continue;
+    auto bySerial = [](const Component* a, const Component* b) { return a->Life_().serial < b->Life_().serial; };
+    if (life.wantsFrame && !life.inFrameList) {
+      life.inFrameList = true;
+      frameList_.insert(std::upper_bound(frameList_.begin(), frameList_.end(), c, bySerial), c);
+    }
+    if (life.wantsPhysics && !life.inPhysicsList) {
+      life.inPhysicsList = true;
+      physicsList_.insert(std::upper_bound(physicsList_.begin(), physicsList_.end(), c, bySerial), c);
+    }
+  }
+  // Keep those added while this ran.
+  const std::size_t total = firstFramePending_.size();
+  for (std::size_t i = n; i < total; ++i) firstFramePending_[w++] = firstFramePending_[i];
+  firstFramePending_.resize(w);
+}
+
+void World::RunPhysics() {
+  const float fixed = Time::FixedDeltaTime();
+  physicsAccumulator_ += Time::DeltaTime();
+  // Never more than the longest frame's worth of steps: a stall must not snowball.
+  const float cap = Time::MaximumDeltaTime();
+  if (physicsAccumulator_ > cap) physicsAccumulator_ = cap;
+  while (physicsAccumulator_ >= fixed - 1e-6f) {
+    physicsAccumulator_ -= fixed;
+    Time::SetInFixedStep(true);
+    const std::size_t n = physicsList_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = physicsList_[i];
+      if (c->IsAlive() && c->Life_().wantsPhysics && c->IsActiveAndEnabled()) c->OnPhysicsStep();
+    }
+    for (auto& s : systems_) s->OnPhysicsStep(fixed);
+    Time::SetInFixedStep(false);
+  }
+  if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
+}
+
+void World::RunFrame() {
+  const std::size_t n = frameList_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = frameList_[i];
+    if (c->IsAlive() && c->Life_().wantsFrame && c->IsActiveAndEnabled()) c->OnFrame();
+  }
+}
+
+void World::EndFrame() {
+  // Drop dead components and those without per-frame work from the lists, then free memory.
+  auto prune = [](std::vector<Component*>& list, bool Component::LifeState::*wants, bool Component::LifeState::*in) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](Component* c) {
+                                if (c->IsAlive() && c->Life_().*wants) return false;
+                                if (c->IsAlive()) c->Life_().*in = false;
+                                return true;
+                              }),
+               list.end());
+  };
+  prune(frameList_, &Component::LifeState::wantsFrame, &Component::LifeState::inFrameList);
+  prune(physicsList_, &Component::LifeState::wantsPhysics, &Component::LifeState::inPhysicsList);
+  if (!anyDead_) return;
+  firstFramePending_.erase(std::remove_if(firstFramePending_.begin(), firstFramePending_.end(),
+                                          [](Component* c) { return !c->IsAlive(); }),
+                           firstFramePending_.end());
+  scene_->FreeDead();
+  templates_->FreeDead();
+  anyDead_ = false;
+}
+
+void World::Frame(float seconds) {
+  ++frameIndex_;
+  if (!pendingScene_.empty()) SwitchScene();          // 1
+  Time::BeginFrame(seconds);                          // 2
+  for (auto& s : systems_) s->OnInput();              // 3
+  RunFirstFrames();                                   // 4
+  RunPhysics();                                       // 5
+  RunFirstFrames();                                   // 6
+  RunFrame();
+  tasks_.RunDue();                                    // 7
+  for (auto& s : systems_) s->OnTweens();             // 8
+  for (auto& s : systems_) s->OnLateFrame();          // 9
+  for (auto& s : systems_) s->OnDraw();
+  tasks_.RunEndOfFrame();                             // 10
+  EndFrame();
+}
+
+void World::Pause(bool paused) {
+  const std::size_t from = scratch_.size();
+  for (SceneObject* r : std::vector<SceneObject*>(scene_->Roots())) CollectPreOrder(*r, true);
+  const std::size_t end = scratch_.size();
+  for (std::size_t i = from; i < end; ++i) {
+    Component* c = scratch_[i];
+    if (c->IsAlive() && c->Life_().created && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+  }
+  scratch_.resize(from);
+}
+
+void World::Quit() {
+  const std::size_t from = scratch_.size();
+  for (SceneObject* r : std::vector<SceneObject*>(scene_->Roots())) CollectPreOrder(*r, true);
+  const std::size_t end = scratch_.size();
+  for (std::size_t i = from; i < end; ++i) {
+    Component* c = scratch_[i];
+    if (c->IsAlive() && c->Life_().created && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+  }
+  scratch_.resize(from);
+  TearDown(*scene_);
+  for (auto& s : systems_) s->OnSceneUnloaded();
+  EndFrame();
+  quitRequested_ = true;
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) {
+  const Transform& t = original.GetTransform();
+  return InstantiateImpl(original, parent, false, t.LocalPosition(), t.LocalRotation());
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
+  return InstantiateImpl(original, parent, true, position, rotation);
+}
+
+SceneObject* World::Instantiate(const TemplateRef& templ, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
+  if (!templ.prototype) {
+    Log::Error("copy of an empty template" + (templ.name.empty() ? std::string() : " \"" + templ.name + "\""));
+    return nullptr;
+  }
+  return Instantiate(*templ.prototype, position, rotation, parent);
+}
+
+SceneObject* World::InstantiateImpl(const SceneObject& original, Transform* parent, bool worldPose,
+                                    const Vec3& position, const Quat& rotation) {
+  if (!original.IsAlive()) return nullptr;
+  CloneMap map;
+  std::vector<std::pair<const Component*, Component*>> comps;
+  std::vector<std::unique_ptr<SceneObject>> staged;
+  std::unique_ptr<SceneObject> root = CloneTree(original, map, comps, staged);
+  map.Seal();
+  for (auto& [src, dst] : comps) {
+    const TypeInfo* type = dst->Type();
+    for (const FieldInfo& f : type->fields) {
+      void* d = f.address(static_cast<Referenceable*>(dst));
+      const void* s = f.address(const_cast<Referenceable*>(static_cast<const Referenceable*>(src)));
+      f.type->copy(d, s);
+      RemapValue(f.type, d, map);
+    }
+  }
+  SceneObject* raw = scene_->Adopt(std::move(root));
+  for (auto& o : staged) scene_->Adopt(std::move(o));
+  Transform& rt = raw->GetTransform();
+  if (parent) rt.SetParent(parent, false);
+  if (worldPose) {
+    rt.SetPosition(position);
+    rt.SetRotation(rotation);
+  } else {
+    rt.SetLocalPosition(position);
+    rt.SetLocalRotation(rotation);
+  }
+  raw->RefreshActiveInHierarchy();
+  if (scene_->IsLive() && raw->ActiveInHierarchy()) ActivateSubtree(*raw);
+  return raw;
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#include "platform/tasks/FrameTask.h"
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/time/Time.h"
+
+namespace platform {
+namespace {
+
+// Free lists per 64-byte size class; coroutine frames are few and small.
+struct FramePool {
+  static constexpr std::size_t kClass = 64;
+  static constexpr std::size_t kClasses = 32;
+  std::vector<void*> free[kClasses];
+
+  static std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass; }
+  void* Get(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c < kClasses && !free[c].empty()) {
+      void* p = free[c].back();
+      free[c].pop_back();
+      return p;
+    }
+    void* p = std::malloc(c * kClass);
+    if (!p) throw std::bad_alloc();
+    return p;
+  }
+  void Put(void* p, std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c < kClasses) {
+      free[c].push_back(p);
+    } else {
+      std::free(p);
+    }
+  }
+};
+
+FramePool& Pool() {
+  static FramePool* pool = new FramePool;  // never freed: tasks may end during static teardown
+  return *pool;
+}
+
+}  // namespace
+
+void* FrameTask::promise_type::operator new(std::size_t size) { return Pool().Get(size); }
+void FrameTask::promise_type::operator delete(void* p, std::size_t size) { Pool().Put(p, size); }
+
+void NextFrame::await_suspend(FrameTask::Handle h) const noexcept {
+  h.promise().wait = TaskWait::NextFrame;
+  h.promise().suspendedFrame = Time::FrameCount();
+}
+
+void EndOfFrame::await_suspend(FrameTask::Handle h) const noexcept {
+  h.promise().wait = TaskWait::EndOfFrame;
+  h.promise().suspendedFrame = Time::FrameCount();
+}
+
+void TimedWait::await_suspend(FrameTask::Handle h) const noexcept {
+  h.promise().wait = TaskWait::Timed;
+  h.promise().resumeAt = Time::CurrentTime() + seconds_;
+  h.promise().suspendedFrame = Time::FrameCount();
+}
+
+}  // namespace platform

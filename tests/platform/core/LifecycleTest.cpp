@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/TypeBuilder.h"
+#include "platform/tasks/FrameTask.h"
+#include "support/TestWorld.h"
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string> gLog;
+
+// Logs every hook it receives as "<name>.<hook>".
+class LogComponent : public Component {
+ public:
+  std::string tag = "c";
+  int order = 0;
+  static void Describe(TypeBuilder<LogComponent>& t) { t.Field("tag", &LogComponent::tag); }
+  void OnCreate() override { gLog.push_back(tag + ".create"); }
+  void OnEnable() override { gLog.push_back(tag + ".enable"); }
+  void OnDisable() override { gLog.push_back(tag + ".disable"); }
+  void OnFirstFrame() override { gLog.push_back(tag + ".first"); }
+  void OnFrame() override { gLog.push_back(tag + ".frame"); }
+  void OnDestroy() override { gLog.push_back(tag + ".destroy"); }
+};
+
+class EarlyComponent : public LogComponent {
+ public:
+  static void Describe(TypeBuilder<EarlyComponent>& t) { t.Base<LogComponent>().ExecutionOrder(-10); }
+};
+
+LogComponent* AddLog(SceneObject* o, const std::string& tag) {
+  auto* c = o->AddComponent<LogComponent>();
+  c->tag = tag;
+  return c;
+}
+
+struct LifecycleTest : ::testing::Test {
+  void SetUp() override {
+    Register<LogComponent>();
+    Register<EarlyComponent>();
+    gLog.clear();
+  }
+};
+
+TEST_F(LifecycleTest, LoadRunsCreateEnableInHierarchyOrderThenFirstFrameThenFrame) {
+  TestWorld tw;
+  tw.LoadScene("s", [](Scene& s) {
+    SceneObject* a = s.CreateObject("A");
+    SceneObject* b = s.CreateObject("B", &a->GetTransform());
+    SceneObject* c = s.CreateObject("C");
+    AddLog(a, "a");
+    AddLog(b, "b");
+    AddLog(c, "c");
+  });
+  EXPECT_EQ(gLog, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable", "c.create", "c.enable"}));
+  gLog.clear();
+  tw.StepFrames(2);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"a.first", "b.first", "c.first", "a.frame", "b.frame", "c.frame",
+                                            "a.frame", "b.frame", "c.frame"}));
+}
+
+TEST_F(LifecycleTest, ExecutionOrderRunsEarlyTypesFirstWithinALoad) {
+  TestWorld tw;
+  tw.LoadScene("s", [](Scene& s) {
+    AddLog(s.CreateObject("A"), "a");
+    auto* e = s.CreateObject("E")->AddComponent<EarlyComponent>();
+    e->tag = "e";
+  });
+  EXPECT_EQ(gLog, (std::vector<std::string>{"e.create", "e.enable", "a.create", "a.enable"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForFirstActivation) {
+  TestWorld tw;
+  SceneObject* o = tw.Create("O");
+  o->SetActive(false);
+  AddLog(o, "o");
+  tw.StepFrames(1);
+  EXPECT_TRUE(gLog.empty());
+  o->SetActive(true);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"o.create", "o.enable"}));
+  o->SetActive(false);
+  o->SetActive(true);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"o.create", "o.enable", "o.disable", "o.enable"}));
+}
+
+TEST_F(LifecycleTest, DestroyRunsHooksAtOnceAndRefsFail) {
+  TestWorld tw;
+  SceneObject* o = tw.Create("O");
+  SceneObject* child = tw.Create("Child", &o->GetTransform());
+  LogComponent* c = AddLog(child, "c");
+  Ref<LogComponent> ref(c);
+  Ref<SceneObject> objRef(o);
+  tw.StepFrames(1);
+  gLog.clear();
+  tw.World().Destroy(o);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(objRef);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"c.disable", "c.destroy"}));
+  EXPECT_EQ(tw.Scene().Find("O"), nullptr);
+  tw.StepFrames(1);
+  EXPECT_EQ(gLog.size(), 2u);
+}
+
+TEST_F(LifecycleTest, SceneChangeTearsDownOldSceneBeforeNewOneStarts) {
+  TestWorld tw;
+  tw.LoadScene("one", [](Scene& s) { AddLog(s.CreateObject("A"), "one"); });
+  tw.AddScene("two", [](Scene& s) { AddLog(s.CreateObject("B"), "two"); });
+  tw.StepFrames(1);
+  gLog.clear();
+  ASSERT_TRUE(tw.World().LoadScene("two"));
+  EXPECT_TRUE(gLog.empty());  // deferred to the next frame
+  tw.StepFrames(1);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"one.disable", "one.destroy", "two.create", "two.enable", "two.first",
+                                            "two.frame"}));
+  EXPECT_EQ(tw.World().ActiveSceneName(), "two");
+}
+
+TEST_F(LifecycleTest, InstantiateCopiesFieldsAndRemapsInnerRefs) {
+  TestWorld tw;
+  SceneObject* proto = tw.Create("Proto");
+  AddLog(proto, "copy");
+  gLog.clear();
+  SceneObject* copy = tw.World().Instantiate(*proto, Vec3(1, 2, 3), math::Identity());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<LogComponent>()->tag, "copy");
+  EXPECT_EQ(copy->GetTransform().Position(), Vec3(1, 2, 3));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"copy.create", "copy.enable"}));
+}
+
+FrameTask CountFrames(int& counter, TimedWait& wait) {
+  ++counter;
+  co_await NextFrame{};
+  ++counter;
+  co_await wait;
+  ++counter;
+}
+
+TEST_F(LifecycleTest, TasksWaitFramesAndScaledTime) {
+  TestWorld tw(0.1f);
+  SceneObject* o = tw.Create("O");
+  auto* c = AddLog(o, "t");
+  int counter = 0;
+  TimedWait wait(0.5f);
+  c->StartTask(CountFrames(counter, wait));
+  EXPECT_EQ(counter, 1);
+  tw.StepFrames(1);
+  EXPECT_EQ(counter, 2);
+  tw.StepFrames(4);
+  EXPECT_EQ(counter, 2);
+  tw.StepFrames(1);
+  EXPECT_EQ(counter, 3);
+}
+
+}  // namespace

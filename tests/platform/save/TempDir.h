@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A fresh directory under /tmp for one test, removed with everything in it when the test ends.
+class TempDir {
+ public:
+  // Creates the directory; aborts the test run if /tmp is unusable.
+  TempDir();
+  // Removes the directory and its contents.
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  // The directory's path.
+  const std::string& Path() const { return path_; }
+  // The path of a name inside the directory.
+  std::string File(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace platform
