@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build, test and run. Sourced by ./test and ./play.
+# Prints the exact command and stops when packages are missing and we are not root.
+dig_packages=(
+  build-essential cmake ninja-build ccache pkg-config python3
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev libsqlite3-dev
+  nlohmann-json3-dev libstb-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
+)
+
+dig_install_deps() {
+  local missing=()
+  local p
+  for p in "${dig_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local cmd="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Run as root:"
+    echo "  sudo sh -c '$cmd'"
+    return 1
+  fi
+  echo "Installing: ${missing[*]}"
+  sh -c "$cmd" >/tmp/digbridge-apt.log 2>&1 || { tail -20 /tmp/digbridge-apt.log; return 1; }
+}
+
+dig_build() {
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/tmp/digbridge-cmake.log 2>&1 || {
+    cat /tmp/digbridge-cmake.log
+    return 1
+  }
+  cmake --build build -j "$jobs"
+}
