@@ -9,10 +9,15 @@ TestWorld::TestWorld(float frameSeconds, std::uint64_t seed) : frameSeconds_(fra
   platform::Log::SetMuted(true);
   platform::Log::Clear();
   platform::Random::InitState(seed);
+  previousStore_ = platform::SaveStore::Active();
+  platform::SaveStore::SetActive(&store_);
   world_ = std::make_unique<platform::World>();
 }
 
-TestWorld::~TestWorld() { world_.reset(); }
+TestWorld::~TestWorld() {
+  world_.reset();  // the last scene's teardown may still save
+  platform::SaveStore::SetActive(previousStore_);
+}
 
 platform::SceneObject* TestWorld::Create(std::string_view name, platform::Transform* parent) {
   return world_->CreateObject(name, parent);

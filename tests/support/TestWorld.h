@@ -7,6 +7,7 @@
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/save/MemorySaveStore.h"
 #include "platform/scene/World.h"
 
 namespace testing_support {
@@ -19,6 +20,8 @@ class TestWorld {
 
   platform::World& World() { return *world_; }
   platform::Scene& Scene() { return world_->ActiveScene(); }
+  // The in-memory save store, set as the active store while the world lives.
+  platform::MemorySaveStore& Store() { return store_; }
   // Makes an object in the active scene.
   platform::SceneObject* Create(std::string_view name, platform::Transform* parent = nullptr);
   // Runs n frames.
@@ -34,6 +37,8 @@ class TestWorld {
 
  private:
   float frameSeconds_;
+  platform::MemorySaveStore store_;
+  platform::SaveStore* previousStore_ = nullptr;
   std::unique_ptr<platform::World> world_;
 };
 
