@@ -71,7 +71,7 @@ class Event {
     ++l->raising;
     const std::size_t n = l->items.size();
     for (std::size_t i = 0; i < n; ++i) l->items[i].Invoke(args...);
-    if (--l->raising == 0 && l->retired) delete l;
+    if (--l->raising == 0 && l->retired) Free(l);
   }
   void operator()(Args... args) { Raise(args...); }
 
@@ -81,6 +81,10 @@ class Event {
     int raising = 0;
     bool retired = false;  // replaced or owner gone: the last Raise frees it
   };
+
+  // Out of line: GCC 12 cannot see that a retired list is never the current one and would warn
+  // of a use after free at every inlined Raise.
+  [[gnu::noinline]] static void Free(List* l) { delete l; }
 
   // The list to modify: a copy when the current one is being raised.
   List& Writable() {
