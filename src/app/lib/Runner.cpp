@@ -1,0 +1,125 @@
+#include "app/lib/Runner.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/lib/AllTypes.h"
+#include "app/lib/StateDump.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "platform/save/SqliteSaveStore.h"
+#include "platform/scene/World.h"
+#include "platform/time/Time.h"
+
+#ifndef DIG_ASSETS_DIR
+#define DIG_ASSETS_DIR "assets"
+#endif
+
+namespace app {
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+// The designers' files: next to the sources in a developer build; DIGBRIDGE_ASSETS overrides.
+std::string AssetsRoot() {
+  if (const char* env = std::getenv("DIGBRIDGE_ASSETS"); env && *env) return env;
+  return DIG_ASSETS_DIR;
+}
+
+constexpr const char* kBootScene = "boot";
+
+}  // namespace
+
+int RunValidate(const Options& options) {
+  RegisterAllTypes();
+  platform::Log::SetMuted(true);
+  platform::AssetDatabase& db = platform::AssetDatabase::Get();
+  db.SetRoot(AssetsRoot());
+  // Building scenes offline still needs a world for template stores and the scene index.
+  platform::World world;
+  const std::vector<platform::AssetMessage> messages = db.Validate(options.validatePaths);
+  int errors = 0, warnings = 0;
+  for (const platform::AssetMessage& m : messages) {
+    std::printf("%s\n", m.Line().c_str());
+    (m.error ? errors : warnings)++;
+  }
+  std::printf("validate: %d error%s, %d warning%s\n", errors, errors == 1 ? "" : "s", warnings,
+              warnings == 1 ? "" : "s");
+  return errors > 0 ? 1 : 0;
+}
+
+int RunGame(const Options& options) {
+  if (!options.headless) {
+    std::printf("The game window is not part of this build yet: running headless.\n");
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  platform::Random::InitState(options.seed);
+
+  const std::string savePath = options.savePath.empty() ? platform::SqliteSaveStore::DefaultPath() : options.savePath;
+  platform::SqliteSaveStore store(savePath);
+  platform::SaveStore::SetActive(&store);
+
+  RegisterAllTypes();
+  platform::AssetDatabase& db = platform::AssetDatabase::Get();
+  db.SetRoot(AssetsRoot());
+
+  int code = 0;
+  {
+    platform::World world;
+    db.RegisterScenes(world);
+    const std::string start = options.scene.empty() ? kBootScene : options.scene;
+    if (!world.LoadSceneNow(start)) {
+      std::fprintf(stderr, "digbridge: cannot start in scene \"%s\"\n", start.c_str());
+      code = 1;
+    }
+    std::int64_t frame = 0;
+    const double dt = options.dt;
+    auto done = [&] {
+      if (gStop || world.QuitRequested()) return true;
+      if (options.frames) return frame >= *options.frames;
+      if (options.seconds) return frame * dt >= *options.seconds - 1e-9;
+      return false;  // an endless run stops on a signal or a quit request
+    };
+    while (code == 0 && !done()) {
+      world.Frame(static_cast<float>(dt));
+      ++frame;
+    }
+    StateDump dump;
+    dump.CaptureGame(world);
+    world.Quit();  // quit hooks, then the scene's teardown: everything that saves on quit saves
+    dump.CaptureStore(store);
+    if (!options.dumpPath.empty()) {
+      std::string error;
+      if (!dump.Write(options.dumpPath, error)) {
+        std::fprintf(stderr, "digbridge: %s\n", error.c_str());
+        code = 1;
+      }
+    }
+  }
+  platform::SaveStore::SetActive(nullptr);
+  return code;
+}
+
+int Main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  std::optional<Options> options = ParseCommandLine(args, error);
+  if (!options) {
+    std::fprintf(stderr, "digbridge: %s\n%s", error.c_str(), Usage());
+    return 2;
+  }
+  if (options->help) {
+    std::printf("%s", Usage());
+    return 0;
+  }
+  return options->validate ? RunValidate(*options) : RunGame(*options);
+}
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#pragma once
+#include "app/lib/CommandLine.h"
+
+namespace app {
+
+// Runs the game as the options say (headless runs step fixed frames) and returns the exit code.
+int RunGame(const Options& options);
+// Checks the designer files (all shipped ones, or the given paths); prints one line per fault and
+// returns non-zero when any is an error.
+int RunValidate(const Options& options);
+// The whole program: parses the arguments and runs.
+int Main(int argc, char** argv);
+
+}  // namespace app

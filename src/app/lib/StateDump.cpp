@@ -1,0 +1,55 @@
+#include "app/lib/StateDump.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/save/SaveStore.h"
+#include "platform/scene/World.h"
+#include "platform/time/Time.h"
+
+namespace app {
+
+using Json = nlohmann::ordered_json;
+
+void StateDump::CaptureGame(platform::World& world) {
+  Json j;
+  j["scene"] = world.ActiveSceneName();
+  j["frame"] = world.FrameIndex();
+  j["time"] = platform::Time::CurrentTime();
+  game_ = j.dump();
+}
+
+void StateDump::CaptureStore(platform::SaveStore& store) {
+  Json s = Json::object();
+  for (const platform::SaveStore::Entry& e : store.Entries()) {
+    if (e.isInt) {
+      s[e.key] = e.intValue;
+    } else {
+      s[e.key] = e.text;
+    }
+  }
+  store_ = s.dump();
+}
+
+std::string StateDump::Text() const {
+  Json j = game_.empty() ? Json::object() : Json::parse(game_);
+  if (!store_.empty()) j["store"] = Json::parse(store_);
+  return j.dump(2) + "\n";
+}
+
+bool StateDump::Write(const std::string& path, std::string& error) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    error = "cannot write the dump to \"" + path + "\"";
+    return false;
+  }
+  out << Text();
+  if (!out) {
+    error = "writing the dump to \"" + path + "\" failed";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+namespace platform {
+class World;
+class SaveStore;
+}  // namespace platform
+
+namespace app {
+
+// The state of a run as JSON, for --dump: the scene part is taken while the scene lives, the store
+// part after the final save.
+class StateDump {
+ public:
+  // Reads the running game (scene, frame, time, inventory, upgrades, layers ...).
+  void CaptureGame(platform::World& world);
+  // Reads every key of the save store.
+  void CaptureStore(platform::SaveStore& store);
+  // Writes the JSON to a file; false with a message on failure.
+  bool Write(const std::string& path, std::string& error) const;
+  // The JSON text.
+  std::string Text() const;
+
+ private:
+  std::string game_;   // JSON object members, without braces
+  std::string store_;  // JSON object
+};
+
+}  // namespace app
