@@ -1,0 +1,63 @@
+#pragma once
+#include <vector>
+
+#include "platform/scene/FrameSystem.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/PointerEvent.h"
+#include "platform/ui/UiHit.h"
+
+namespace platform {
+
+class Canvas;
+class SceneObject;
+class Transform;
+class UiClickReceiver;
+
+// The interface's pointer service: finds the elements under a screen point and turns a press and
+// a release on the same element into a click. The input module feeds it PointerDown/PointerUp.
+class UiEventSystem : public FrameSystem {
+ public:
+  // Most pointers (fingers and the mouse) followed at once.
+  static constexpr int kMaxPointers = 10;
+
+  // The running world's event system (made on first use), or null when no world runs.
+  static UiEventSystem* Current();
+
+  // Appends every raycast-target element under the pointer's position (screen pixels from the
+  // bottom left), topmost first. Elements that are disabled, on inactive objects or under a
+  // disabled canvas are not hit. `results` is not emptied first.
+  void RaycastAll(const PointerEvent& pointer, std::vector<UiHit>& results);
+  // True when some raycast-target element lies under the point.
+  bool IsPointerOverElement(const Vec2& screen);
+
+  // A pointer went down: remembers the element it pressed.
+  void PointerDown(const PointerEvent& pointer);
+  // The pointer came up: clicks the element when it is the one that was pressed.
+  void PointerUp(const PointerEvent& pointer);
+  // The element a pointer is holding down (null when none or when it has gone).
+  SceneObject* PressedObject(int pointerId) const;
+
+  // Engine side: canvases join and leave while enabled.
+  void Add(Canvas& c);
+  void Remove(Canvas& c);
+  const std::vector<Canvas*>& Canvases() const { return canvases_; }
+
+  // Fits the canvases to the display when its size changed.
+  void OnLateFrame() override;
+
+ private:
+  // The object that takes a click for the topmost hit under the point: the nearest object at
+  // or above it with a click receiver (null when nothing is hit or nothing takes clicks).
+  SceneObject* ClickTarget(const Vec2& screen);
+  // The enabled root canvases in drawing order (sort order, then enabling order).
+  void SortedCanvases();
+  void Walk(Canvas& canvas, Transform& t, const Vec2& point, int& depth, std::vector<UiHit>& out);
+
+  std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> scratchCanvases_;
+  std::vector<UiHit> scratchHits_;
+  std::vector<UiClickReceiver*> scratchReceivers_;
+  Ref<SceneObject> pressed_[kMaxPointers];
+};
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include "platform/ui/UiRect.h"
+
+#include <cmath>
+
+#include "platform/scene/TypeBuilder.h"
+
+namespace platform {
+
+void UiRect::Describe(TypeBuilder<UiRect>& t) {
+  t.Field("size", &UiRect::size)
+      .Field("pivot", &UiRect::pivot)
+      .Field("anchorMin", &UiRect::anchorMin)
+      .Field("anchorMax", &UiRect::anchorMax);
+}
+
+std::array<Vec3, 4> UiRect::WorldCorners() const {
+  const Transform& t = GetTransform();
+  const Vec2 lo = LocalMin(), hi = LocalMax();
+  return {t.TransformPoint(Vec3(lo.x, lo.y, 0)), t.TransformPoint(Vec3(lo.x, hi.y, 0)),
+          t.TransformPoint(Vec3(hi.x, hi.y, 0)), t.TransformPoint(Vec3(hi.x, lo.y, 0))};
+}
+
+bool UiRect::ContainsScreenPoint(const Vec2& p) const {
+  const std::array<Vec3, 4> c = WorldCorners();
+  // Inside a convex quad: on the same side of all four edges. Works for turned and mirrored
+  // rectangles; a degenerate one (scaled to zero) has no inside.
+  auto cross = [](const Vec3& a, const Vec3& b, const Vec2& q) {
+    return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
+  };
+  const float area = (c[2].x - c[0].x) * (c[1].y - c[3].y) - (c[1].x - c[3].x) * (c[2].y - c[0].y);
+  if (std::fabs(area) < 1e-6f) return false;
+  bool anyPos = false, anyNeg = false;
+  for (int i = 0; i < 4; ++i) {
+    const float s = cross(c[i], c[(i + 1) % 4], p);
+    if (s > 0) anyPos = true;
+    if (s < 0) anyNeg = true;
+  }
+  return !(anyPos && anyNeg);
+}
+
+void UiRect::FollowParentResize(const Vec2& delta, const Vec2& parentPivot) {
+  Transform& t = GetTransform();
+  // The anchor reference point moves with the parent; so does the element placed from it.
+  const Vec2 anchorPoint = anchorMin + (anchorMax - anchorMin) * pivot;
+  const Vec2 shift = (anchorPoint - parentPivot) * delta;
+  const Vec2 grow = (anchorMax - anchorMin) * delta;
+  const Vec3 lp = t.LocalPosition();
+  t.SetLocalPosition(Vec3(lp.x + shift.x, lp.y + shift.y, lp.z));
+  size += grow;
+  if (grow.x == 0 && grow.y == 0) return;
+  for (Transform* child : t.Children()) {
+    if (UiRect* r = child->GetObject().GetComponent<UiRect>()) r->FollowParentResize(grow, pivot);
+  }
+}
+
+}  // namespace platform
