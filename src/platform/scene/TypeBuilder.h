@@ -207,9 +207,21 @@ class TypeBuilder {
     OperationInfo op;
     op.name = name;
     op.signature = SignatureOf<D>();
-    op.signatureText = "(" + ShortTypeName(typeid(D)) + ")";
+    // Built by appending: g++ 12 warns falsely (-Wrestrict) on "(" + std::string.
+    op.signatureText = "(";
+    op.signatureText.append(ShortTypeName(typeid(D))).append(")");
     op.invoke = [fn](Referenceable* o, void* const* args) { (static_cast<T*>(o)->*fn)(*static_cast<D*>(args[0])); };
     info_.operations.push_back(std::move(op));
+    return *this;
+  }
+
+  // The check of designer-set values run after a file sets them: `void ValidateFields(ValidationReport&) const`
+  // reports errors (the file is refused) or warnings (the file still loads) by field name.
+  template <class Owner>
+  TypeBuilder& Validate(void (Owner::*fn)(ValidationReport&) const) {
+    static_assert(std::is_base_of_v<Owner, T> && std::is_base_of_v<Referenceable, T>,
+                  "checks belong to components and data assets");
+    info_.validate = [fn](const Referenceable& o, ValidationReport& r) { (static_cast<const T&>(o).*fn)(r); };
     return *this;
   }
 

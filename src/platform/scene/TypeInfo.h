@@ -15,6 +15,7 @@ namespace platform {
 
 class Referenceable;
 class SceneObject;
+class ValidationReport;
 struct TypeInfo;
 
 enum class ValueKind {
@@ -95,6 +96,9 @@ struct TypeInfo {
   std::function<std::unique_ptr<Referenceable>()> create;
   // True when the object is of this type or derived from it.
   std::function<bool(const Referenceable*)> isInstance;
+  // Checks designer-set values the game cannot run with, after a file has set them (null: none).
+  // A base type's check runs too: the loader walks the base chain.
+  std::function<void(const Referenceable&, ValidationReport&)> validate;
 
   const FieldInfo* FindField(std::string_view n) const;
   const OperationInfo* FindOperation(std::string_view n) const;
