@@ -1,0 +1,153 @@
+#include "platform/assets/AssetDatabase.h"
+
+#include "platform/assets/AssetValidator.h"
+#include "platform/assets/FileLoader.h"
+#include "platform/assets/TemplateLibrary.h"
+#include "platform/log/Log.h"
+#include "platform/scene/DataAsset.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+
+namespace platform {
+namespace {
+
+// Run loads report into the log: warnings do not stop anything, errors are also returned.
+void LogMessages(const std::vector<AssetMessage>& messages) {
+  for (const AssetMessage& m : messages) {
+    if (m.error) {
+      Log::Error(m.text);
+    } else {
+      Log::Warning(m.text);
+    }
+  }
+}
+
+void LogWarnings(const std::vector<AssetMessage>& messages) {
+  for (const AssetMessage& m : messages) {
+    if (!m.error) Log::Warning(m.text);
+  }
+}
+
+}  // namespace
+
+AssetDatabase& AssetDatabase::Get() {
+  static AssetDatabase db;
+  return db;
+}
+
+void AssetDatabase::SetRoot(std::string root, std::string displayRoot) {
+  root_ = std::move(root);
+  displayRoot_ = std::move(displayRoot);
+  index_ = AssetIndex();
+  data_.Forget();
+  if (World* w = World::CurrentOrNull()) {
+    if (TemplateLibrary* t = w->FindSystem<TemplateLibrary>()) t->Clear();
+  }
+}
+
+const AssetIndex& AssetDatabase::Index() {
+  if (!index_.Built()) {
+    index_.Build(root_, displayRoot_);
+    LogMessages(index_.Messages());
+  }
+  return index_;
+}
+
+DataAsset* AssetDatabase::FindDataAsset(std::string_view name, std::string& error) {
+  return data_.Get(name, Index(), *this, LogMessages, error);
+}
+
+SceneObject* AssetDatabase::FindTemplate(std::string_view name, std::string& error) {
+  World* world = World::CurrentOrNull();
+  if (!world) {
+    error = "template \"" + std::string(name) + "\" needs a running world";
+    return nullptr;
+  }
+  return world->GetSystem<TemplateLibrary>().Get(name, Index(), *this, LogMessages, error);
+}
+
+DataAsset* AssetDatabase::LoadDataAsset(std::string_view name) {
+  std::string error;
+  DataAsset* asset = FindDataAsset(name, error);
+  if (!asset) Log::Error(error);
+  return asset;
+}
+
+TemplateRef AssetDatabase::Template(std::string_view name) {
+  std::string error;
+  TemplateRef ref;
+  ref.prototype = FindTemplate(name, error);
+  if (ref.prototype) {
+    ref.name = name;
+  } else {
+    Log::Error(error);
+  }
+  return ref;
+}
+
+void AssetDatabase::RegisterScenes(World& world) {
+  for (const AssetIndex::Entry& e : Index().Scenes()) {
+    const std::string name = e.name;
+    world.Scenes().Register(name, [this, name](Scene& scene, std::string& error) {
+      return BuildIndexedScene(scene, name, error);
+    });
+  }
+}
+
+bool AssetDatabase::BuildIndexedScene(Scene& scene, std::string_view name, std::string& error) {
+  const AssetIndex::Entry* e = Index().FindScene(name);
+  if (!e) {
+    error = "no scene \"" + std::string(name) + "\" in " + Index().IndexDisplay();
+    return false;
+  }
+  return BuildSceneFrom(scene, &e->path, {}, e->display, error);
+}
+
+bool AssetDatabase::BuildScene(Scene& scene, std::string_view json, std::string_view display, std::string& error) {
+  return BuildSceneFrom(scene, nullptr, json, std::string(display), error);
+}
+
+bool AssetDatabase::BuildSceneFrom(Scene& scene, const std::string* path, std::string_view json,
+                                   const std::string& display, std::string& error) {
+  FileLoader loader(display, *this);
+  if (path ? loader.ReadFile(*path) : loader.Parse(json)) {
+    loader.BuildScene(scene);
+    loader.Finish();
+  }
+  LogWarnings(loader.Messages());
+  error = AssetMessage::JoinErrors(loader.Messages());
+  return !loader.HasErrors();
+}
+
+SceneObject* AssetDatabase::BuildTemplate(Scene& store, std::string_view json, std::string_view display,
+                                          std::string& error) {
+  FileLoader loader(std::string(display), *this);
+  SceneObject* proto = nullptr;
+  if (loader.Parse(json)) {
+    proto = loader.BuildTemplate(store);
+    loader.Finish();
+  }
+  LogWarnings(loader.Messages());
+  error = AssetMessage::JoinErrors(loader.Messages());
+  if (loader.HasErrors()) {
+    if (proto) proto->SetActive(false);
+    return nullptr;
+  }
+  return proto;
+}
+
+std::vector<AssetMessage> AssetDatabase::Validate(const std::vector<std::string>& paths) {
+  AssetValidator validator(Index(), root_, displayRoot_);
+  return validator.Run(paths);
+}
+
+void AssetDatabase::Reset() {
+  index_ = AssetIndex();
+  data_.Clear();
+  if (World* w = World::CurrentOrNull()) {
+    if (TemplateLibrary* t = w->FindSystem<TemplateLibrary>()) t->Clear();
+  }
+}
+
+}  // namespace platform

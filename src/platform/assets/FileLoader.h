@@ -1,0 +1,93 @@
+#pragma once
+// Loader of one designer file. Only the asset database, validation and tools include this header:
+// it brings in the JSON library.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/AssetMessage.h"
+
+namespace platform {
+
+class AssetResolver;
+class DataAsset;
+class Referenceable;
+class Scene;
+class SceneObject;
+struct TypeInfo;
+struct ValueType;
+
+// Builds one scene, template or data asset file in two passes: pass 1 (Build...) makes every
+// object and component, pass 2 (Finish) reads the fields, so references resolve whatever their
+// order in the file; then the types' checks run. Every fault becomes one message and loading goes
+// on, so one run reports all faults of the file.
+class FileLoader {
+ public:
+  using Json = nlohmann::ordered_json;  // keeps the file's order, so messages follow it
+
+  // display: the file as named in messages ("assets/scenes/level_01.json").
+  FileLoader(std::string display, AssetResolver& resolver);
+
+  // Takes the file's text; false (with a message giving line and column) when it is not JSON.
+  bool Parse(std::string_view text);
+  // Reads and parses a file from disk; false with a message when it cannot.
+  bool ReadFile(const std::string& path);
+
+  // Pass 1 of a scene file: every object and component, into scene.
+  void BuildScene(Scene& scene);
+  // Pass 1 of a template file: its root object and subtree, into store; null if there is none.
+  SceneObject* BuildTemplate(Scene& store);
+  // Pass 1 of a data asset file: an asset of the file's type named `name`; null if it has none.
+  std::unique_ptr<DataAsset> BuildDataAsset(std::string_view name);
+  // Pass 2: reads every field of what pass 1 made, then runs the types' checks.
+  void Finish();
+
+  // Everything found so far, in file order.
+  const std::vector<AssetMessage>& Messages() const { return messages_; }
+  // True when an error (not just a warning) was found.
+  bool HasErrors() const { return AssetMessage::AnyError(messages_); }
+
+  // Parses JSON text; on a syntax error adds "<display>: syntax error at line L, column C: why".
+  static bool ParseJson(std::string_view text, const std::string& display, Json& out,
+                        std::vector<AssetMessage>& messages);
+
+ private:
+  enum class Mode { Scene, Template, DataAsset };
+  // A component or data asset whose fields pass 2 reads.
+  struct Pending {
+    Referenceable* target;
+    const TypeInfo* type;
+    const Json* fields;  // null: none set
+    std::string where;   // "Layers/Layer2 › Collectable"
+  };
+
+  SceneObject* BuildObject(Scene& scene, const Json& j, SceneObject* parent, const std::string& slot);
+  void BuildComponent(SceneObject& object, const Json& j, const std::string& objectWhere, std::size_t index);
+  void ReadFields(const Pending& p);
+  void ReadValue(const ValueType& t, void* addr, const Json& j, const std::string& field, const std::string& where);
+  void ReadCalls(const ValueType& t, void* addr, const Json& j, const std::string& field, const std::string& where);
+  Referenceable* ReadCallTarget(const Json& target, std::string_view operation, const ValueType& t,
+                                const Json& entry, const std::string& field, const std::string& where);
+  SceneObject* ResolvePath(const std::string& path, const std::string& field, const std::string& where);
+  void RunChecks(const Pending& p);
+  void Fault(const std::string& where, const std::string& what, bool error = true);
+
+  std::string display_;
+  AssetResolver& resolver_;
+  Json doc_;
+  bool parsed_ = false;
+  Mode mode_ = Mode::Scene;
+  SceneObject* root_ = nullptr;  // template mode: what "" and "." name
+  // Objects of the file by the path a reference uses (several when siblings share a name).
+  std::unordered_map<std::string, std::vector<SceneObject*>> byPath_;
+  std::unordered_map<const SceneObject*, std::string> keyOf_;      // the path a reference uses
+  std::unordered_map<const SceneObject*, std::string> displayOf_;  // the path messages show
+  std::vector<Pending> pending_;
+  std::vector<AssetMessage> messages_;
+};
+
+}  // namespace platform
