@@ -15,6 +15,11 @@
 namespace platform {
 namespace {
 
+// Live worlds, newest last: the newest is the current one, whatever order they end in.
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
 World* gCurrent = nullptr;
 
 // Maps objects of a copied subtree to their copies.
@@ -102,7 +107,7 @@ std::size_t World::NextSystemId() {
 
 World::World()
     : scene_(std::make_unique<Scene>("")), templates_(std::make_unique<Scene>("templates")) {
-  previous_ = gCurrent;
+  LiveWorlds().push_back(this);
   gCurrent = this;
   scene_->SetLive(true);
   Time::Reset();
@@ -115,7 +120,9 @@ World::~World() {
   scene_.reset();
   templates_.reset();
   systems_.clear();
-  gCurrent = previous_;
+  auto& live = LiveWorlds();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  gCurrent = live.empty() ? nullptr : live.back();
 }
 
 World& World::Current() { return *gCurrent; }

@@ -159,7 +159,6 @@ class World {
   float physicsAccumulator_ = 0;
   bool quitRequested_ = false;
   bool anyDead_ = false;
-  World* previous_ = nullptr;
 };
 
 }  // namespace platform
