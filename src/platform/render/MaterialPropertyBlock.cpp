@@ -61,7 +61,9 @@ void MaterialPropertyBlock::Put(int id, Kind kind, const Vec4& value) {
     }
   }
   if (count_ == kCapacity) {
-    Log::Error("material property block is full; \"" + std::string(IdToName(id)) + "\" was not set");
+    std::string message = "material property block is full; \"";
+    message.append(IdToName(id)).append("\" was not set");
+    Log::Error(message);
     return;
   }
   props_[count_++] = Property{id, kind, value};

@@ -9,6 +9,7 @@
 #include "platform/ui/UiClickReceiver.h"
 #include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 
 namespace platform {
 
@@ -23,22 +24,20 @@ void UiEventSystem::Add(Canvas& c) {
 
 void UiEventSystem::Remove(Canvas& c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end()); }
 
-void UiEventSystem::Walk(Canvas& canvas, Transform& t, const Vec2& point, int& depth, std::vector<UiHit>& out) {
+template <class F>
+void UiEventSystem::ForEachGraphic(Canvas& canvas, Transform& t, F& f) {
   SceneObject& o = t.GetObject();
   if (!o.IsAlive() || !o.ActiveInHierarchy()) return;
   for (const auto& c : o.Components()) {
     if (!c->IsAlive()) continue;
+    // A disabled canvas inside this one hides its part of the tree.
     if (auto* inner = dynamic_cast<Canvas*>(c.get()); inner && inner != &canvas && !inner->Enabled()) return;
   }
   for (const auto& c : o.Components()) {
     auto* g = dynamic_cast<UiGraphic*>(c.get());
-    if (!g || !g->IsAlive() || !g->Enabled()) continue;
-    const int d = depth++;
-    if (!g->RaycastTarget()) continue;
-    const UiRect* r = g->Rect();
-    if (r && r->ContainsScreenPoint(point)) out.push_back(UiHit{g, &o, &canvas, canvas.SortOrder(), d});
+    if (g && g->IsAlive() && g->Enabled()) f(*g);
   }
-  for (Transform* child : t.Children()) Walk(canvas, *child, point, depth, out);
+  for (Transform* child : t.Children()) ForEachGraphic(canvas, *child, f);
 }
 
 void UiEventSystem::SortedCanvases() {
@@ -59,10 +58,26 @@ void UiEventSystem::RaycastAll(const PointerEvent& pointer, std::vector<UiHit>& 
   const std::size_t from = results.size();
   SortedCanvases();
   int depth = 0;
-  for (Canvas* c : scratchCanvases_) Walk(*c, c->GetTransform(), pointer.position, depth, results);
+  for (Canvas* c : scratchCanvases_) {
+    auto test = [&](UiGraphic& g) {
+      const int d = depth++;
+      if (!g.RaycastTarget()) return;
+      const UiRect* r = g.Rect();
+      if (r && r->ContainsScreenPoint(pointer.position)) {
+        results.push_back(UiHit{&g, &g.GetObject(), c, c->SortOrder(), d});
+      }
+    };
+    ForEachGraphic(*c, c->GetTransform(), test);
+  }
   // Depths are unique drawing places: the one drawn last is on top.
   std::sort(results.begin() + static_cast<std::ptrdiff_t>(from), results.end(),
             [](const UiHit& a, const UiHit& b) { return a.depth > b.depth; });
+}
+
+void UiEventSystem::CollectDrawList(std::vector<UiGraphic*>& out) {
+  SortedCanvases();
+  auto add = [&](UiGraphic& g) { out.push_back(&g); };
+  for (Canvas* c : scratchCanvases_) ForEachGraphic(*c, c->GetTransform(), add);
 }
 
 bool UiEventSystem::IsPointerOverElement(const Vec2& screen) {
@@ -113,11 +128,46 @@ SceneObject* UiEventSystem::PressedObject(int pointerId) const {
   return pressed_[pointerId].Get();
 }
 
+void UiEventSystem::QueueRebuild(UiText& t) {
+  if (t.Queued_()) return;
+  t.SetQueued_(true);
+  rebuildQueue_.push_back(&t);
+}
+
+void UiEventSystem::DequeueRebuild(UiText& t) {
+  if (!t.Queued_()) return;
+  t.SetQueued_(false);
+  // Emptied in place, so a text switched off by a rebuild handler leaves the loop below intact.
+  for (UiText*& q : rebuildQueue_) {
+    if (q == &t) q = nullptr;
+  }
+}
+
+void UiEventSystem::MarkAllTextsDirty() {
+  auto mark = [](UiGraphic& g) {
+    if (auto* t = dynamic_cast<UiText*>(&g)) t->MarkLayoutDirty();
+  };
+  for (Canvas* c : canvases_) {
+    if (c->IsActiveAndEnabled() && c->IsRootCanvas()) ForEachGraphic(*c, c->GetTransform(), mark);
+  }
+}
+
 void UiEventSystem::OnLateFrame() {
   const Vec2 display = Display::Size();
   for (Canvas* c : canvases_) {
     if (c->IsRootCanvas()) c->FitToDisplay(display);
   }
+  // Only the texts queued before this step: a handler that changes a text again gets its
+  // rebuild next frame, so a text changed by every rebuild cannot hold the frame.
+  const std::size_t n = rebuildQueue_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    UiText* t = rebuildQueue_[i];
+    if (!t) continue;
+    rebuildQueue_[i] = nullptr;
+    t->SetQueued_(false);
+    if (t->NeedsRebuild() && t->IsActiveAndEnabled()) t->Rebuild();
+  }
+  rebuildQueue_.erase(std::remove(rebuildQueue_.begin(), rebuildQueue_.end(), nullptr), rebuildQueue_.end());
 }
 
 }  // namespace platform

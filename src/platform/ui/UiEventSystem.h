@@ -12,6 +12,8 @@ class Canvas;
 class SceneObject;
 class Transform;
 class UiClickReceiver;
+class UiGraphic;
+class UiText;
 
 // The interface's pointer service: finds the elements under a screen point and turns a press and
 // a release on the same element into a click. The input module feeds it PointerDown/PointerUp.
@@ -37,12 +39,22 @@ class UiEventSystem : public FrameSystem {
   // The element a pointer is holding down (null when none or when it has gone).
   SceneObject* PressedObject(int pointerId) const;
 
+  // Appends the drawn elements of every enabled canvas in drawing order (canvases by sort
+  // order, then each canvas in hierarchy order): the front end's interface pass.
+  void CollectDrawList(std::vector<UiGraphic*>& out);
+
+  // Engine side: texts waiting for their layout to be rebuilt at the late step.
+  void QueueRebuild(UiText& t);
+  void DequeueRebuild(UiText& t);
+  // Every text under an enabled canvas is laid out again (a new text layout was installed).
+  void MarkAllTextsDirty();
+
   // Engine side: canvases join and leave while enabled.
   void Add(Canvas& c);
   void Remove(Canvas& c);
   const std::vector<Canvas*>& Canvases() const { return canvases_; }
 
-  // Fits the canvases to the display when its size changed.
+  // Fits the canvases to the display when its size changed, then rebuilds the changed texts.
   void OnLateFrame() override;
 
  private:
@@ -51,12 +63,16 @@ class UiEventSystem : public FrameSystem {
   SceneObject* ClickTarget(const Vec2& screen);
   // The enabled root canvases in drawing order (sort order, then enabling order).
   void SortedCanvases();
-  void Walk(Canvas& canvas, Transform& t, const Vec2& point, int& depth, std::vector<UiHit>& out);
+  // Calls f(graphic) for every drawn graphic under t in hierarchy order, skipping inactive
+  // objects and disabled inner canvases.
+  template <class F>
+  void ForEachGraphic(Canvas& canvas, Transform& t, F& f);
 
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> scratchCanvases_;
   std::vector<UiHit> scratchHits_;
   std::vector<UiClickReceiver*> scratchReceivers_;
+  std::vector<UiText*> rebuildQueue_;
   Ref<SceneObject> pressed_[kMaxPointers];
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/scene/TypeBuilder.h"
+#include "platform/ui/UiText.h"
 
 namespace platform {
 
@@ -11,6 +12,18 @@ void UiRect::Describe(TypeBuilder<UiRect>& t) {
       .Field("pivot", &UiRect::pivot)
       .Field("anchorMin", &UiRect::anchorMin)
       .Field("anchorMax", &UiRect::anchorMax);
+}
+
+void UiRect::SetSize(const Vec2& s) {
+  if (s == size) return;
+  size = s;
+  if (UiText* t = GetComponent<UiText>()) t->MarkLayoutDirty();
+}
+
+void UiRect::SetPivot(const Vec2& p) {
+  if (p == pivot) return;
+  pivot = p;
+  if (UiText* t = GetComponent<UiText>()) t->MarkLayoutDirty();
 }
 
 std::array<Vec3, 4> UiRect::WorldCorners() const {
@@ -46,8 +59,8 @@ void UiRect::FollowParentResize(const Vec2& delta, const Vec2& parentPivot) {
   const Vec2 grow = (anchorMax - anchorMin) * delta;
   const Vec3 lp = t.LocalPosition();
   t.SetLocalPosition(Vec3(lp.x + shift.x, lp.y + shift.y, lp.z));
-  size += grow;
   if (grow.x == 0 && grow.y == 0) return;
+  SetSize(size + grow);
   for (Transform* child : t.Children()) {
     if (UiRect* r = child->GetObject().GetComponent<UiRect>()) r->FollowParentResize(grow, pivot);
   }

@@ -22,10 +22,11 @@ class UiRect : public Component {
 
   // Width and height in the element's own (canvas) pixels.
   Vec2 Size() const { return size; }
-  void SetSize(const Vec2& s) { size = s; }
+  // Sets the size; a text on the object is laid out again.
+  void SetSize(const Vec2& s);
   // The point the transform places, as a fraction of the size (0, 0 bottom left; 1, 1 top right).
   Vec2 Pivot() const { return pivot; }
-  void SetPivot(const Vec2& p) { pivot = p; }
+  void SetPivot(const Vec2& p);
   Vec2 AnchorMin() const { return anchorMin; }
   void SetAnchorMin(const Vec2& a) { anchorMin = a; }
   Vec2 AnchorMax() const { return anchorMax; }

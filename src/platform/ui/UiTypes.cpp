@@ -3,8 +3,11 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiGraphic.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 
 namespace platform {
 
@@ -12,6 +15,9 @@ void RegisterUiTypes() {
   RegisterRenderTypes();
   Register<UiRect>();
   Register<UiGraphic>();
+  Register<UiImage>();
+  Register<UiText>();
+  Register<UiButton>();
   Register<Canvas>();
 }
 

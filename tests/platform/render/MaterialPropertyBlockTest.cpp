@@ -64,7 +64,9 @@ TEST(MaterialPropertyBlockTest, CopiesAreIndependent) {
 
 TEST(MaterialPropertyBlockTest, AFullBlockRefusesNewNamesButKeepsUpdatingOldOnes) {
   MaterialPropertyBlock b;
-  for (int i = 0; i < MaterialPropertyBlock::kCapacity; ++i) b.SetFloat("p" + std::to_string(i), static_cast<float>(i));
+  const char* names[] = {"p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7"};
+  static_assert(sizeof names / sizeof names[0] == MaterialPropertyBlock::kCapacity);
+  for (int i = 0; i < MaterialPropertyBlock::kCapacity; ++i) b.SetFloat(names[i], static_cast<float>(i));
   b.SetFloat("one too many", 1);
   EXPECT_FALSE(b.HasFloat("one too many"));
   EXPECT_EQ(b.Count(), MaterialPropertyBlock::kCapacity);

@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include "platform/scene/FrameSystem.h"
+
+namespace platform {
+
+class Animator;
+
+// Steps the animators whose motions are still blending, with the tweens (frame step 8), in game
+// time. Animators join when a parameter changes and leave once settled.
+class AnimatorSystem : public FrameSystem {
+ public:
+  // The running world's animator system (made on first use), or null when no world runs.
+  static AnimatorSystem* Current();
+
+  // Adds an animator to the blending list (once).
+  void Wake(Animator& a);
+  // Takes it out.
+  void Sleep(Animator& a);
+  // Number of animators being stepped.
+  std::size_t ActiveCount() const { return active_.size(); }
+
+  void OnTweens() override;
+
+ private:
+  std::vector<Animator*> active_;
+};
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#include "platform/render/VirtualCamera.h"
+
+#include "platform/render/CameraBrain.h"
+#include "platform/scene/TypeBuilder.h"
+
+namespace platform {
+
+void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
+  t.Field("priority", &VirtualCamera::priority)
+      .Field("follow", &VirtualCamera::follow)
+      .Field("followOffset", &VirtualCamera::followOffset)
+      .Field("lookAt", &VirtualCamera::lookAt)
+      .Field("lookAtOffset", &VirtualCamera::lookAtOffset)
+      .Field("fieldOfView", &VirtualCamera::fieldOfView)
+      .Field("blendDuration", &VirtualCamera::blendDuration);
+}
+
+CameraView VirtualCamera::State() const {
+  const Transform& own = GetTransform();
+  CameraView v;
+  v.position = follow ? follow->Position() + followOffset : own.Position();
+  if (lookAt) {
+    const Vec3 dir = lookAt->Position() + lookAtOffset - v.position;
+    v.rotation = math::IsZero(dir) ? own.Rotation() : math::LookRotation(dir, math::Up);
+  } else {
+    v.rotation = own.Rotation();
+  }
+  v.fieldOfView = fieldOfView;
+  return v;
+}
+
+bool VirtualCamera::IsLive() const {
+  CameraBrain* b = CameraBrain::Current();
+  return b && b->LiveCamera() == this;
+}
+
+void VirtualCamera::OnEnable() {
+  if (CameraBrain* b = CameraBrain::Current()) activation_ = b->Add(*this);
+}
+
+void VirtualCamera::OnDisable() {
+  if (CameraBrain* b = CameraBrain::Current()) b->Remove(*this);
+  activation_ = 0;
+}
+
+}  // namespace platform
