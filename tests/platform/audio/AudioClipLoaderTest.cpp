@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "WavBytes.h"
@@ -30,7 +30,8 @@ class AudioClipLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static int counter = 0;
-    root = fs::temp_directory_path() / ("digbridge-audio-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+    root =
+        fs::temp_directory_path() / ("digbridge-audio-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
     fs::create_directories(root / "audio");
     WavSpec beep;
     beep.rate = 1000;

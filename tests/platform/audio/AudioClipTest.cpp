@@ -138,7 +138,11 @@ std::vector<BadCase> BadCases() {
   }
   cases.push_back({"float samples", with([](WavSpec& s) { s.format = 3; }), "not PCM"});
   cases.push_back({"compressed", with([](WavSpec& s) { s.format = 2; }), "not PCM"});
-  cases.push_back({"three channels", with([](WavSpec& s) { s.channels = 3; s.blockAlign = 6; }), "3 channels"});
+  cases.push_back({"three channels", with([](WavSpec& s) {
+                     s.channels = 3;
+                     s.blockAlign = 6;
+                   }),
+                   "3 channels"});
   cases.push_back({"no channels", with([](WavSpec& s) { s.channels = 0; }), "0 channels"});
   cases.push_back({"24-bit", with([](WavSpec& s) { s.bits = 24; }), "24-bit"});
   cases.push_back({"rate 0", with([](WavSpec& s) { s.rate = 0; }), "sample rate 0"});

@@ -22,16 +22,15 @@ struct Shipped {
 // engine loops wrap around without a jump.
 TEST(AudioShippedSounds, EveryShippedSoundLoadsAndFitsItsUse) {
   const Shipped sounds[] = {
-      {"dig", false, 0.05f, 0.5f},          {"chunk", false, 0.05f, 0.4f},
-      {"brick_made", false, 0.05f, 0.4f},   {"brick_land", false, 0.05f, 0.5f},
-      {"money", false, 0.1f, 0.8f},         {"upgrade", false, 0.2f, 1.2f},
-      {"click", false, 0.02f, 0.15f},       {"engine_idle", true, 0.5f, 4.0f},
-      {"engine_drive", true, 0.5f, 4.0f},
+      {"dig", false, 0.05f, 0.5f},        {"chunk", false, 0.05f, 0.4f},     {"brick_made", false, 0.05f, 0.4f},
+      {"brick_land", false, 0.05f, 0.5f}, {"money", false, 0.1f, 0.8f},      {"upgrade", false, 0.2f, 1.2f},
+      {"click", false, 0.02f, 0.15f},     {"engine_idle", true, 0.5f, 4.0f}, {"engine_drive", true, 0.5f, 4.0f},
   };
   for (const Shipped& s : sounds) {
     SCOPED_TRACE(s.name);
     std::string error;
-    std::unique_ptr<AudioClip> clip = AudioClip::LoadWav(std::string(DIG_ASSETS_DIR) + "/audio/" + s.name + ".wav", error);
+    std::unique_ptr<AudioClip> clip =
+        AudioClip::LoadWav(std::string(DIG_ASSETS_DIR) + "/audio/" + s.name + ".wav", error);
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_EQ(clip->Channels(), 1);
     EXPECT_EQ(clip->Frequency(), 44100);

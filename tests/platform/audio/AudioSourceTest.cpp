@@ -25,7 +25,8 @@ using platform::VoiceSettings;
 
 // A silent clip of exactly `seconds` (1000 frames a second).
 std::unique_ptr<AudioClip> Clip(float seconds) {
-  return std::make_unique<AudioClip>(1, 1000, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000 + 0.5f)));
+  return std::make_unique<AudioClip>(1, 1000,
+                                     std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000 + 0.5f)));
 }
 
 // A world at 50 frames a second with one live audio source; frames are 0.02 s of game time.
@@ -319,7 +320,8 @@ TEST_F(AudioSourceTest, APluggedInBackendReceivesEverySourceCall) {
   platform::Time::SetTimeScale(1);
   world.StepFrames(1);
   source->Stop();
-  const std::vector<std::string> expected = {"resume", "start engine loop", "start half", "pause", "resume", "stop", "stop"};
+  const std::vector<std::string> expected = {"resume", "start engine loop", "start half", "pause", "resume", "stop",
+                                             "stop"};
   EXPECT_EQ(log, expected);
 }
 

@@ -14,7 +14,7 @@ struct WavSpec {
   std::uint16_t bits = 16;
   int blockAlign = -1;  // -1: channels x bits / 8
   std::vector<std::uint8_t> data;
-  int dataSizeField = -1;  // -1: the real size
+  int dataSizeField = -1;        // -1: the real size
   bool extraChunkFirst = false;  // an odd-sized "LIST" chunk before "fmt " (tests the padding)
 };
 
@@ -40,8 +40,7 @@ inline std::vector<std::uint8_t> MakeWav(const WavSpec& s) {
     Put32(b, 3);
     b.insert(b.end(), {'a', 'b', 'c', 0});  // 3 bytes and the pad byte
   }
-  const std::uint16_t align =
-      static_cast<std::uint16_t>(s.blockAlign >= 0 ? s.blockAlign : s.channels * s.bits / 8);
+  const std::uint16_t align = static_cast<std::uint16_t>(s.blockAlign >= 0 ? s.blockAlign : s.channels * s.bits / 8);
   PutTag(b, "fmt ");
   const bool ext = s.format == 0xFFFE;
   Put32(b, ext ? 40 : 16);
@@ -52,14 +51,15 @@ inline std::vector<std::uint8_t> MakeWav(const WavSpec& s) {
   Put16(b, align);
   Put16(b, s.bits);
   if (ext) {
-    Put16(b, 22);        // extension size
-    Put16(b, s.bits);    // valid bits
-    Put32(b, 0);         // channel mask
-    Put16(b, 1);         // sub-format: PCM, then the rest of the GUID
+    Put16(b, 22);      // extension size
+    Put16(b, s.bits);  // valid bits
+    Put32(b, 0);       // channel mask
+    Put16(b, 1);       // sub-format: PCM, then the rest of the GUID
     for (int i = 0; i < 14; ++i) b.push_back(0);
   }
   PutTag(b, "data");
-  Put32(b, s.dataSizeField >= 0 ? static_cast<std::uint32_t>(s.dataSizeField) : static_cast<std::uint32_t>(s.data.size()));
+  Put32(b,
+        s.dataSizeField >= 0 ? static_cast<std::uint32_t>(s.dataSizeField) : static_cast<std::uint32_t>(s.data.size()));
   b.insert(b.end(), s.data.begin(), s.data.end());
   const std::uint32_t riff = static_cast<std::uint32_t>(b.size() - 8);
   b[4] = static_cast<std::uint8_t>(riff);
