@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/assets/ValidationReport.h"
+#include "platform/render/ValueText.h"
 #include "platform/render/AnimatorSystem.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -16,7 +18,18 @@ void AnimatorMotion::Describe(TypeBuilder<AnimatorMotion>& t) {
       .Field("speed", &AnimatorMotion::speed);
 }
 
-void Animator::Describe(TypeBuilder<Animator>& t) { t.Field("motions", &Animator::motions); }
+void Animator::Describe(TypeBuilder<Animator>& t) {
+  t.Field("motions", &Animator::motions);
+  t.Validate(&Animator::ValidateFields);
+}
+
+void Animator::ValidateFields(ValidationReport& r) const {
+  for (std::size_t i = 0; i < motions.size(); ++i) {
+    const std::string at = "motions[" + std::to_string(i) + "]";
+    if (motions[i].parameter.empty()) r.Error(at + ".parameter", "names no parameter");
+    if (!motions[i].target) r.Warning(at + ".target", "names no part: the motion moves nothing");
+  }
+}
 
 int Animator::StringToHash(std::string_view name) {
   // 32-bit FNV-1a: stable across runs and builds, so ids may be kept in files and replays.

@@ -10,6 +10,7 @@
 namespace platform {
 
 class AnimatorSystem;
+class ValidationReport;
 template <class T>
 class TypeBuilder;
 
@@ -53,6 +54,8 @@ class Animator : public Component {
   void SetActiveIndex_(int i) { activeIndex_ = i; }
 
  private:
+  // Values the game cannot run with are errors of the designer file.
+  void ValidateFields(ValidationReport& report) const;
   struct Parameter {
     int id;
     bool value;

@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/assets/ValidationReport.h"
+#include "platform/render/ValueText.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/TypeBuilder.h"
@@ -20,6 +22,16 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
       .Field("orthographic", &Camera::orthographic)
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("clearColor", &Camera::clearColor);
+  t.Validate(&Camera::ValidateFields);
+}
+
+void Camera::ValidateFields(ValidationReport& r) const {
+  if (!orthographic && (fieldOfView <= 0 || fieldOfView >= 180)) {
+    r.Error("fieldOfView", "must be between 0 and 180 degrees, is " + ValueText(fieldOfView));
+  }
+  if (!orthographic && nearClip <= 0) r.Error("nearClip", "must be above 0, is " + ValueText(nearClip));
+  if (farClip <= nearClip) r.Error("farClip", "must be beyond nearClip (" + ValueText(nearClip) + "), is " + ValueText(farClip));
+  if (orthographic && orthographicSize <= 0) r.Error("orthographicSize", "must be above 0, is " + ValueText(orthographicSize));
 }
 
 Camera* Camera::Main() {

@@ -9,6 +9,7 @@ namespace platform {
 
 template <class T>
 class TypeBuilder;
+class ValidationReport;
 
 // A view into the world from the object's transform: looking along its +z with +x to the screen's
 // right. Perspective (vertical field of view) or orthographic (half height), near and far planes,
@@ -65,6 +66,8 @@ class Camera : public Component {
   void OnDisable() override;
 
  private:
+  // Values the game cannot run with are errors of the designer file.
+  void ValidateFields(ValidationReport& report) const;
   float fieldOfView = 60;
   float nearClip = 0.3f;
   float farClip = 1000;

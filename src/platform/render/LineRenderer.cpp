@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/assets/ValidationReport.h"
 #include "platform/log/Log.h"
+#include "platform/render/ValueText.h"
 #include "platform/scene/TypeBuilder.h"
 
 namespace platform {
@@ -14,6 +16,11 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
       .Field("color", &LineRenderer::color)
       .Field("useWorldSpace", &LineRenderer::useWorldSpace)
       .Field("loop", &LineRenderer::loop);
+  t.Validate(&LineRenderer::ValidateFields);
+}
+
+void LineRenderer::ValidateFields(ValidationReport& r) const {
+  if (width < 0) r.Error("width", "must be at least 0, is " + ValueText(width));
 }
 
 void LineRenderer::SetPositionCount(int count) { positions.resize(count > 0 ? static_cast<std::size_t>(count) : 0, Vec3(0, 0, 0)); }

@@ -6,6 +6,7 @@
 
 namespace platform {
 
+class ValidationReport;
 // A polyline of points (world positions by default, else in the object's space) drawn as a
 // flat ribbon of one width and colour facing the camera.
 class LineRenderer : public Renderer {
@@ -42,6 +43,8 @@ class LineRenderer : public Renderer {
   void SetLoop(bool l) { loop = l; }
 
  private:
+  // Values the game cannot run with are errors of the designer file.
+  void ValidateFields(ValidationReport& report) const;
   std::vector<Vec3> positions;
   float width = 0.1f;
   Color color = Color::White();

@@ -1,5 +1,6 @@
 #include "platform/render/Material.h"
 
+#include "platform/assets/ValidationReport.h"
 #include "platform/scene/TypeBuilder.h"
 
 namespace platform {
@@ -10,6 +11,13 @@ void Material::Describe(TypeBuilder<Material>& t) {
       .Field("mainTexture", &Material::mainTexture)
       .Field("mainTextureOffset", &Material::mainTextureOffset)
       .Field("mainTextureScale", &Material::mainTextureScale);
+  t.Validate(&Material::ValidateFields);
+}
+
+void Material::ValidateFields(ValidationReport& r) const {
+  if (shader != "lit" && shader != "unlit" && shader != "liquid" && shader != "transparent") {
+    r.Warning("shader", "\"" + shader + "\" is none of lit, unlit, liquid, transparent: drawn as lit");
+  }
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@ namespace platform {
 
 template <class T>
 class TypeBuilder;
+class ValidationReport;
 
 // A shared drawing recipe: a shader, its base colour and main texture (with a scrolling offset),
 // and named shader values. Designers reference it as {"asset": "TrackMaterial"}; every renderer
@@ -48,6 +49,8 @@ class Material : public DataAsset {
   bool IsTransparent() const { return shader == "transparent"; }
 
  private:
+  // Values the game cannot run with are errors of the designer file.
+  void ValidateFields(ValidationReport& report) const;
   std::string shader = "lit";
   platform::Color color = platform::Color::White();
   std::string mainTexture;

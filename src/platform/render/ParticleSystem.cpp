@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/ValidationReport.h"
+#include "platform/render/ValueText.h"
 #include "platform/random/Random.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSimulation.h"
@@ -39,6 +41,25 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
       .Field("shapeRadius", &ParticleSystem::shapeRadius)
       .Field("collisionEnabled", &ParticleSystem::collisionEnabled)
       .Field("collisionPlanes", &ParticleSystem::collisionPlanes);
+  t.Validate(&ParticleSystem::ValidateFields);
+}
+
+void ParticleSystem::ValidateFields(ValidationReport& r) const {
+  if (maxParticles < 0) r.Error("maxParticles", "must be at least 0, is " + ValueText(maxParticles));
+  if (emissionRate < 0) r.Error("emissionRate", "must be at least 0, is " + ValueText(emissionRate));
+  if (duration <= 0) r.Warning("duration", "should be above 0, is " + ValueText(duration) + " (runs as 0.001)");
+  if (startLifetime <= 0) r.Warning("startLifetime", "is " + ValueText(startLifetime) + ": particles die as they are born");
+  if (shapeAngle < 0 || shapeAngle >= 90) r.Warning("shapeAngle", "is taken within 0..89.9, is " + ValueText(shapeAngle));
+  for (std::size_t i = 0; i < bursts.size(); ++i) {
+    const std::string at = "bursts[" + std::to_string(i) + "]";
+    if (bursts[i].count < 0) r.Error(at + ".count", "must be at least 0, is " + ValueText(bursts[i].count));
+    if (bursts[i].time < 0 || bursts[i].time >= std::max(duration, kMinDuration)) {
+      r.Warning(at + ".time", "never fires: outside the cycle of " + ValueText(duration) + " s");
+    }
+  }
+  for (std::size_t i = 0; i < collisionPlanes.size(); ++i) {
+    if (!collisionPlanes[i]) r.Warning("collisionPlanes[" + std::to_string(i) + "]", "names no plane");
+  }
 }
 
 void ParticleSystem::Join() {

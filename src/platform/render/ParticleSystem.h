@@ -11,6 +11,7 @@
 namespace platform {
 
 class Material;
+class ValidationReport;
 template <class T>
 class TypeBuilder;
 
@@ -103,6 +104,8 @@ class ParticleSystem : public Component {
 
  private:
   void Spawn(int count);
+  // Values the game cannot run with are errors of the designer file.
+  void ValidateFields(ValidationReport& report) const;
   void EmitOverWindow(float from, float to, float seconds);
   void Join();
 

@@ -1,5 +1,7 @@
 #include "platform/render/VirtualCamera.h"
 
+#include "platform/assets/ValidationReport.h"
+#include "platform/render/ValueText.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -13,6 +15,14 @@ void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
       .Field("lookAtOffset", &VirtualCamera::lookAtOffset)
       .Field("fieldOfView", &VirtualCamera::fieldOfView)
       .Field("blendDuration", &VirtualCamera::blendDuration);
+  t.Validate(&VirtualCamera::ValidateFields);
+}
+
+void VirtualCamera::ValidateFields(ValidationReport& r) const {
+  if (fieldOfView <= 0 || fieldOfView >= 180) {
+    r.Error("fieldOfView", "must be between 0 and 180 degrees, is " + ValueText(fieldOfView));
+  }
+  if (blendDuration < 0) r.Error("blendDuration", "must be at least 0, is " + ValueText(blendDuration));
 }
 
 CameraView VirtualCamera::State() const {

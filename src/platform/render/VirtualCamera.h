@@ -11,6 +11,7 @@ namespace platform {
 
 template <class T>
 class TypeBuilder;
+class ValidationReport;
 
 // A camera placement that takes over the main camera's view while its object is active and it
 // is enabled. Of the live ones the highest priority wins, and on equal priorities the one that
@@ -49,6 +50,8 @@ class VirtualCamera : public Component {
   void OnDisable() override;
 
  private:
+  // Values the game cannot run with are errors of the designer file.
+  void ValidateFields(ValidationReport& report) const;
   int priority = 10;
   Ref<Transform> follow;
   Vec3 followOffset{0, 0, 0};

@@ -5,6 +5,7 @@
 namespace platform {
 
 class UiRect;
+class ValidationReport;
 template <class T>
 class TypeBuilder;
 
@@ -45,6 +46,8 @@ class Canvas : public Component {
   void OnDisable() override;
 
  private:
+  // Values the game cannot run with are errors of the designer file.
+  void ValidateFields(ValidationReport& report) const;
   Vec2 referenceSize{540, 960};
   float match = 0.5f;
   int sortOrder = 0;

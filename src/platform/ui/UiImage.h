@@ -6,6 +6,7 @@
 
 namespace platform {
 
+class ValidationReport;
 // A filled rectangle of the interface: a sprite (by name; none: plain colour) tinted by its
 // colour, optionally with rounded corners. Its drawing is the component's enabled flag.
 class UiImage : public UiGraphic {
@@ -20,6 +21,8 @@ class UiImage : public UiGraphic {
   void SetCornerRadius(float r) { cornerRadius = r < 0 ? 0 : r; }
 
  private:
+  // Values the game cannot run with are errors of the designer file.
+  void ValidateFields(ValidationReport& report) const;
   std::string sprite;
   float cornerRadius = 0;
 };

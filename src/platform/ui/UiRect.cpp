@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/assets/ValidationReport.h"
+#include "platform/render/ValueText.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/ui/UiText.h"
 
@@ -12,6 +14,12 @@ void UiRect::Describe(TypeBuilder<UiRect>& t) {
       .Field("pivot", &UiRect::pivot)
       .Field("anchorMin", &UiRect::anchorMin)
       .Field("anchorMax", &UiRect::anchorMax);
+  t.Validate(&UiRect::ValidateFields);
+}
+
+void UiRect::ValidateFields(ValidationReport& r) const {
+  if (size.x < 0 || size.y < 0) r.Warning("size", "is negative: the element can never be hit");
+  if (anchorMin.x > anchorMax.x || anchorMin.y > anchorMax.y) r.Error("anchorMin", "must not lie beyond anchorMax");
 }
 
 void UiRect::SetSize(const Vec2& s) {

@@ -8,6 +8,7 @@ namespace platform {
 
 template <class T>
 class TypeBuilder;
+class ValidationReport;
 
 // The rectangle of an interface element in canvas pixels. The object's transform places the
 // rectangle's pivot (in the parent's space, so on a screen canvas world positions are screen
@@ -47,6 +48,8 @@ class UiRect : public Component {
   void FollowParentResize(const Vec2& delta, const Vec2& parentPivot);
 
  private:
+  // Values the game cannot run with are errors of the designer file.
+  void ValidateFields(ValidationReport& report) const;
   Vec2 size{100, 100};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchorMin{0.5f, 0.5f};

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/assets/ValidationReport.h"
+#include "platform/render/ValueText.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/ui/FixedAdvanceTextLayout.h"
 #include "platform/ui/TextBuilder.h"
@@ -30,6 +32,12 @@ void UiText::Describe(TypeBuilder<UiText>& t) {
       .Field("fontSize", &UiText::fontSize)
       .Field("lineSpacing", &UiText::lineSpacing)
       .Field("alignment", &UiText::alignment);
+  t.Validate(&UiText::ValidateFields);
+}
+
+void UiText::ValidateFields(ValidationReport& r) const {
+  if (fontSize <= 0) r.Error("fontSize", "must be above 0, is " + ValueText(fontSize));
+  if (lineSpacing <= 0) r.Warning("lineSpacing", "is " + ValueText(lineSpacing) + ": lines fall on each other");
 }
 
 const UiTextLayout& UiText::Layout() { return gLayout ? *gLayout : Fixed(); }

@@ -13,6 +13,7 @@
 namespace platform {
 
 class TextBuilder;
+class ValidationReport;
 class UiTextLayout;
 
 // An interface text. Its content is copied from the caller's characters into a buffer the text
@@ -77,6 +78,8 @@ class UiText : public UiGraphic {
   void SetQueued_(bool q) { queued_ = q; }
 
  private:
+  // Values the game cannot run with are errors of the designer file.
+  void ValidateFields(ValidationReport& report) const;
   bool InRange(int i) const { return i >= 0 && static_cast<std::size_t>(i) < offsets_.size(); }
   void MarkDirty();
 
