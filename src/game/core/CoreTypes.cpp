@@ -1,0 +1,24 @@
+#include "game/core/CoreTypes.h"
+
+#include "game/core/CollectableLayer.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameScene.h"
+#include "game/core/Inventory.h"
+#include "game/core/MovementSettings.h"
+#include "game/core/StartGame.h"
+#include "game/core/UpgradeHandler.h"
+#include "platform/scene/TypeBuilder.h"
+
+namespace game {
+
+void RegisterCoreTypes() {
+  platform::Register<GameScene>();
+  platform::Register<Inventory>();
+  platform::Register<MovementSettings>();
+  platform::Register<UpgradeHandler>();
+  platform::Register<CollectableLayer>();
+  platform::Register<GameManager>();
+  platform::Register<StartGame>();
+}
+
+}  // namespace game

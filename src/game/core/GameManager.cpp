@@ -1,0 +1,139 @@
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/core/Inventory.h"
+#include "game/core/SceneLoader.h"
+#include "game/core/UpgradeHandler.h"
+#include "platform/assets/ValidationReport.h"
+#include "platform/log/Log.h"
+#include "platform/save/SaveStore.h"
+#include "platform/scene/TypeBuilder.h"
+#include "platform/scene/World.h"
+
+namespace game {
+
+platform::Ref<GameManager> GameManager::instance;
+
+void GameManager::Describe(platform::TypeBuilder<GameManager>& t) {
+  t.Field("collectableLayers", &GameManager::collectableLayers)
+      .Field("layersColors", &GameManager::layersColors)
+      .Field("CollectableParticleKiller", &GameManager::CollectableParticleKiller)
+      .Field("inventory", &GameManager::inventory)
+      .Field("upgrades", &GameManager::upgrades)
+      .Field("NextLevel", &GameManager::NextLevel);
+  // Creation comes after the movement controllers' (order 0) within the level's load: they reset
+  // the driving values to base, and the upgrade handler's Init below must scale them afterwards.
+  t.ExecutionOrder(100).Validate(&GameManager::ValidateFields);
+}
+
+void GameManager::ValidateFields(platform::ValidationReport& report) const {
+  if (!inventory) report.Error("inventory", "is not set");
+  if (!upgrades) report.Error("upgrades", "is not set");
+  for (std::size_t i = 0; i < collectableLayers.size(); ++i) {
+    if (!collectableLayers[i]) report.Error("collectableLayers", "entry " + std::to_string(i) + " is empty");
+  }
+  if (collectableLayers.size() != layersColors.size()) {
+    report.Warning("layersColors", "has " + std::to_string(layersColors.size()) + " colours for " +
+                                       std::to_string(collectableLayers.size()) + " layers");
+  }
+  if (NextLevel.SceneName().empty()) report.Warning("NextLevel", "is not set: the level end has nowhere to go");
+}
+
+platform::Color GameManager::CurrentLayerColor() const {
+  if (collectableLayers.empty()) return LayerColor(0);
+  return LayerColor(std::min(currentIndex, LayerCount() - 1));
+}
+
+float GameManager::PrecentageDone() const {
+  if (collectableLayers.empty()) return 0.0f;
+  return static_cast<float>(currentIndex) / static_cast<float>(LayerCount());
+}
+
+void GameManager::EnableNextLayer() {
+  ++currentIndex;
+  if (currentIndex < LayerCount()) {
+    if (CollectableLayer* layer = Layer(currentIndex)) layer->EnableLayer();
+    if (CollectableLayer* next = Layer(currentIndex + 1)) next->EnableCollectables(true);
+  } else {
+    currentIndex = LayerCount();
+  }
+}
+
+void GameManager::ClearCurrentLayer() {
+  if (CollectableLayer* layer = Layer(currentIndex)) layer->EnableCollectables(false);
+}
+
+void GameManager::OnCreate() {
+  if (GameManager* older = instance.Get(); older && older != this) platform::Destroy(older);
+  instance = this;
+
+  // Taken as stored, but a level edited to fewer layers since the save must not open a layer
+  // that is not there.
+  currentIndex = std::clamp(LoadProgress(), 0, LayerCount());
+
+  if (LevelComplete.Count() > 0) {
+    platform::Log::Warning("GameManager: " + std::to_string(LevelComplete.Count()) +
+                           " LevelComplete callbacks added before the manager was created are dropped; add "
+                           "them on the first frame");
+  }
+  LevelComplete.Clear();
+  LevelComplete.Add<&GameManager::ResetProgress>(this);
+
+  if (platform::SaveStore* store = platform::SaveStore::Active()) store->Init();
+  if (inventory) inventory->Init();
+  if (upgrades) upgrades->Init();
+}
+
+void GameManager::OnFirstFrame() {
+  // tween capacity: wired with the tween service (500 tweens, 50 sequences)
+
+  for (int i = 0; i < LayerCount(); ++i) {
+    if (CollectableLayer* layer = Layer(i)) layer->Init(LayerColor(i));
+  }
+  if (collectableLayers.size() != layersColors.size()) platform::Log::Error("Layers and colors not same length!");
+
+  // A save made after the last layer was cleared (and before the bridge was done) opens nothing.
+  if (CollectableLayer* current = Layer(currentIndex)) {
+    current->EnableCollectables(true);
+    current->EnableLayer();
+  }
+  if (CollectableLayer* next = Layer(currentIndex + 1)) next->EnableCollectables(true);
+}
+
+void GameManager::OnDisable() { Save(); }
+
+void GameManager::OnApplicationPause(bool paused) {
+  (void)paused;  // pausing and resuming both save
+  Save();
+}
+
+void GameManager::OnApplicationQuit() { Save(); }
+
+int GameManager::LoadProgress() const {
+  platform::SaveStore* store = platform::SaveStore::Active();
+  return store && store->HasKey(PROGRESS) ? store->GetInt(PROGRESS) : 0;
+}
+
+platform::Color GameManager::LayerColor(int i) const {
+  if (layersColors.empty()) return platform::Color::White();
+  return layersColors[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(layersColors.size()) - 1))];
+}
+
+CollectableLayer* GameManager::Layer(int i) const {
+  if (i < 0 || i >= LayerCount()) return nullptr;
+  return collectableLayers[static_cast<std::size_t>(i)].Get();
+}
+
+void GameManager::Save() {
+  platform::SaveStore* store = platform::SaveStore::Active();
+  if (!store) return;
+  platform::SaveStore::Batch scope(*store);
+  if (upgrades) upgrades->Save();
+  if (inventory) inventory->Save();
+  store->SetInt(PROGRESS, currentIndex);
+  SceneLoader::SaveProgress();
+}
+
+}  // namespace game
