@@ -95,12 +95,14 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
-  if (AnimatorSystem* sys = AnimatorSystem::Current()) sys->Sleep(*this);
+  if (system_) system_->Sleep(*this);
+  system_ = nullptr;
 }
 
 void Animator::Wake() {
   if (!ready_ || activeIndex_ >= 0 || !IsActiveAndEnabled()) return;
-  if (AnimatorSystem* sys = AnimatorSystem::Current()) sys->Wake(*this);
+  if (!system_) system_ = AnimatorSystem::Current();
+  if (system_) system_->Wake(*this);
 }
 
 bool Animator::IsBlending() const {

@@ -74,6 +74,7 @@ class Animator : public Component {
   std::vector<Parameter> parameters_;
   std::vector<MotionState> state_;
   int activeIndex_ = -1;
+  AnimatorSystem* system_ = nullptr;  // the system joined
   bool ready_ = false;
 };
 

@@ -40,16 +40,14 @@ Camera* Camera::Main() {
 }
 
 void Camera::OnEnable() {
-  if (RenderSystem* rs = RenderSystem::Current()) {
-    rs->Add(*this);
-    registered_ = true;
-  }
+  if (system_) return;
+  system_ = RenderSystem::Current();
+  if (system_) system_->Add(*this);
 }
 
 void Camera::OnDisable() {
-  if (!registered_) return;
-  if (RenderSystem* rs = RenderSystem::Current()) rs->Remove(*this);
-  registered_ = false;
+  if (system_) system_->Remove(*this);
+  system_ = nullptr;
 }
 
 Mat4 Camera::ViewMatrix() const {

@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class RenderSystem;
 template <class T>
 class TypeBuilder;
 class ValidationReport;
@@ -74,7 +75,7 @@ class Camera : public Component {
   bool orthographic = false;
   float orthographicSize = 5;
   Color clearColor{0.19f, 0.30f, 0.47f, 1};
-  bool registered_ = false;
+  RenderSystem* system_ = nullptr;  // the registry joined (worlds may nest in tools and tests)
 };
 
 }  // namespace platform

@@ -64,7 +64,8 @@ void ParticleSystem::ValidateFields(ValidationReport& r) const {
 
 void ParticleSystem::Join() {
   if (activeIndex_ >= 0 || !IsAlive() || !IsActiveAndEnabled()) return;
-  if (ParticleSimulation* sim = ParticleSimulation::Current()) sim->Add(*this);
+  if (!sim_) sim_ = ParticleSimulation::Current();
+  if (sim_) sim_->Add(*this);
 }
 
 void ParticleSystem::Play() {
@@ -220,7 +221,8 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
   Stop(true);
-  if (ParticleSimulation* sim = ParticleSimulation::Current()) sim->Remove(*this);
+  if (sim_) sim_->Remove(*this);
+  sim_ = nullptr;
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 namespace platform {
 
 class Material;
+class ParticleSimulation;
 class ValidationReport;
 template <class T>
 class TypeBuilder;
@@ -133,6 +134,7 @@ class ParticleSystem : public Component {
   bool playing_ = false;
   bool emitting_ = false;
   int activeIndex_ = -1;
+  ParticleSimulation* sim_ = nullptr;  // the simulation joined
 };
 
 }  // namespace platform

@@ -39,17 +39,17 @@ CameraView VirtualCamera::State() const {
   return v;
 }
 
-bool VirtualCamera::IsLive() const {
-  CameraBrain* b = CameraBrain::Current();
-  return b && b->LiveCamera() == this;
-}
+bool VirtualCamera::IsLive() const { return brain_ && brain_->LiveCamera() == this; }
 
 void VirtualCamera::OnEnable() {
-  if (CameraBrain* b = CameraBrain::Current()) activation_ = b->Add(*this);
+  if (brain_) return;
+  brain_ = CameraBrain::Current();
+  if (brain_) activation_ = brain_->Add(*this);
 }
 
 void VirtualCamera::OnDisable() {
-  if (CameraBrain* b = CameraBrain::Current()) b->Remove(*this);
+  if (brain_) brain_->Remove(*this);
+  brain_ = nullptr;
   activation_ = 0;
 }
 

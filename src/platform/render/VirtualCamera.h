@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class CameraBrain;
 template <class T>
 class TypeBuilder;
 class ValidationReport;
@@ -60,6 +61,7 @@ class VirtualCamera : public Component {
   float fieldOfView = 60;
   float blendDuration = 2;
   std::uint64_t activation_ = 0;
+  CameraBrain* brain_ = nullptr;  // the brain joined while live
 };
 
 }  // namespace platform

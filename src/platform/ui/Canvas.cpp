@@ -43,17 +43,16 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnEnable() {
-  if (UiEventSystem* es = UiEventSystem::Current()) {
-    es->Add(*this);
-    registered_ = true;
+  if (!events_) {
+    events_ = UiEventSystem::Current();
+    if (events_) events_->Add(*this);
   }
   if (IsRootCanvas()) FitToDisplay(Display::Size());
 }
 
 void Canvas::OnDisable() {
-  if (!registered_) return;
-  if (UiEventSystem* es = UiEventSystem::Current()) es->Remove(*this);
-  registered_ = false;
+  if (events_) events_->Remove(*this);
+  events_ = nullptr;
 }
 
 void Canvas::FitToDisplay(const Vec2& display) {

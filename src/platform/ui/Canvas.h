@@ -4,6 +4,7 @@
 
 namespace platform {
 
+class UiEventSystem;
 class UiRect;
 class ValidationReport;
 template <class T>
@@ -53,7 +54,7 @@ class Canvas : public Component {
   int sortOrder = 0;
   float scaleFactor_ = 1;
   Vec2 fittedDisplay_{0, 0};
-  bool registered_ = false;
+  UiEventSystem* events_ = nullptr;  // the event system joined while enabled
   UiRect* rect_ = nullptr;
 };
 

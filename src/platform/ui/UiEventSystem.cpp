@@ -130,13 +130,13 @@ SceneObject* UiEventSystem::PressedObject(int pointerId) const {
 
 void UiEventSystem::QueueRebuild(UiText& t) {
   if (t.Queued_()) return;
-  t.SetQueued_(true);
+  t.SetQueued_(this);
   rebuildQueue_.push_back(&t);
 }
 
 void UiEventSystem::DequeueRebuild(UiText& t) {
   if (!t.Queued_()) return;
-  t.SetQueued_(false);
+  t.SetQueued_(nullptr);
   // Emptied in place, so a text switched off by a rebuild handler leaves the loop below intact.
   for (UiText*& q : rebuildQueue_) {
     if (q == &t) q = nullptr;
@@ -164,7 +164,7 @@ void UiEventSystem::OnLateFrame() {
     UiText* t = rebuildQueue_[i];
     if (!t) continue;
     rebuildQueue_[i] = nullptr;
-    t->SetQueued_(false);
+    t->SetQueued_(nullptr);
     if (t->NeedsRebuild() && t->IsActiveAndEnabled()) t->Rebuild();
   }
   rebuildQueue_.erase(std::remove(rebuildQueue_.begin(), rebuildQueue_.end(), nullptr), rebuildQueue_.end());

@@ -84,7 +84,7 @@ void UiText::MarkLayoutDirty() { MarkDirty(); }
 
 void UiText::MarkDirty() {
   dirty_ = true;
-  if (queued_ || !IsActiveAndEnabled()) return;  // enabling queues it
+  if (queue_ || !IsActiveAndEnabled()) return;  // enabling queues it
   if (UiEventSystem* es = UiEventSystem::Current()) es->QueueRebuild(*this);
 }
 
@@ -122,14 +122,13 @@ void UiText::Rebuild() {
 
 void UiText::OnEnable() {
   if (layoutEpoch_ != gLayoutEpoch) dirty_ = true;
-  if (dirty_ && !queued_) {
+  if (dirty_ && !queue_) {
     if (UiEventSystem* es = UiEventSystem::Current()) es->QueueRebuild(*this);
   }
 }
 
 void UiText::OnDisable() {
-  if (!queued_) return;
-  if (UiEventSystem* es = UiEventSystem::Current()) es->DequeueRebuild(*this);
+  if (queue_) queue_->DequeueRebuild(*this);
 }
 
 }  // namespace platform

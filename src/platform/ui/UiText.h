@@ -13,6 +13,7 @@
 namespace platform {
 
 class TextBuilder;
+class UiEventSystem;
 class ValidationReport;
 class UiTextLayout;
 
@@ -74,8 +75,8 @@ class UiText : public UiGraphic {
   void OnDisable() override;
 
   // Engine side: place in the event system's rebuild queue.
-  bool Queued_() const { return queued_; }
-  void SetQueued_(bool q) { queued_ = q; }
+  bool Queued_() const { return queue_ != nullptr; }
+  void SetQueued_(UiEventSystem* in) { queue_ = in; }
 
  private:
   // Values the game cannot run with are errors of the designer file.
@@ -95,7 +96,7 @@ class UiText : public UiGraphic {
   std::vector<Vec3> scales_;
   std::uint64_t layoutEpoch_ = 0;
   bool dirty_ = true;
-  bool queued_ = false;
+  UiEventSystem* queue_ = nullptr;  // the event system whose rebuild queue holds the text
 };
 
 }  // namespace platform
