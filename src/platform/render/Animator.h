@@ -45,8 +45,11 @@ class Animator : public Component {
   // Moves every motion on by `seconds` (the animator system calls this each frame).
   void Step(float seconds);
 
+  // Takes each motion's rest pose from its part as it is now.
   void OnCreate() override;
+  // Goes on blending toward the parameters' poses.
   void OnEnable() override;
+  // Stops blending; the parts stay where they are.
   void OnDisable() override;
 
   // Engine side: the animator's place in the system's list of blending animators.

@@ -21,6 +21,7 @@ class AnimatorSystem : public FrameSystem {
   // Number of animators being stepped.
   std::size_t ActiveCount() const { return active_.size(); }
 
+  // Steps the blending animators by the frame's game time.
   void OnTweens() override;
 
  private:

@@ -36,7 +36,9 @@ class CameraBrain : public FrameSystem {
   void Remove(VirtualCamera& c);
   const std::vector<VirtualCamera*>& Cameras() const { return cameras_; }
 
+  // Picks the live camera, advances the blend and moves the main camera.
   void OnLateFrame() override;
+  // A new scene starts without a view: its first camera cuts in.
   void OnSceneLoaded() override;
 
  private:

@@ -96,7 +96,9 @@ class ParticleSystem : public Component {
   // Moves the simulation on by `seconds` (the particle simulation calls this each frame).
   void Simulate(float seconds);
 
+  // Plays when designers asked for it (playOnEnable).
   void OnEnable() override;
+  // Stops and clears: a hidden effect leaves nothing behind.
   void OnDisable() override;
 
   // Engine side: place in the simulation's list of live systems.

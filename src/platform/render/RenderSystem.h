@@ -29,6 +29,7 @@ class RenderSystem : public FrameSystem {
   void Add(Camera& c);
   void Remove(Camera& c);
 
+  // The old scene's cameras are gone.
   void OnSceneUnloaded() override { mainCache_ = nullptr; }
 
  private:

@@ -47,7 +47,9 @@ class VirtualCamera : public Component {
   // True while it is the camera the view follows (or blends to).
   bool IsLive() const;
 
+  // Goes live: the most recently activated of equal priorities wins.
   void OnEnable() override;
+  // Leaves the live cameras.
   void OnDisable() override;
 
  private:

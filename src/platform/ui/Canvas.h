@@ -42,8 +42,11 @@ class Canvas : public Component {
   // follow the change of size by their anchors. Called when enabled and when the display changes.
   void FitToDisplay(const Vec2& displayPixels);
 
+  // Takes (or adds) the canvas's rectangle, sized to the reference screen.
   void OnCreate() override;
+  // Joins the event system and fits the display.
   void OnEnable() override;
+  // Leaves the event system: nothing under the canvas is hit.
   void OnDisable() override;
 
  private:

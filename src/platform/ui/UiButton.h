@@ -25,6 +25,7 @@ class UiButton : public Component, public UiClickReceiver {
   bool Interactable() const { return interactable; }
   void SetInteractable(bool on) { interactable = on; }
 
+  // Calls the wired list, then raises ClickedEvent (nothing while not interactable).
   void OnPointerClick(const PointerEvent& event) override;
 
  private:

@@ -107,6 +107,7 @@ SceneObject* UiEventSystem::ClickTarget(const Vec2& screen) {
 void UiEventSystem::PointerDown(const PointerEvent& pointer) {
   if (pointer.pointerId < 0 || pointer.pointerId >= kMaxPointers) return;
   pressed_[pointer.pointerId] = ClickTarget(pointer.position);
+  pressPositions_[pointer.pointerId] = pointer.position;
 }
 
 void UiEventSystem::PointerUp(const PointerEvent& pointer) {
@@ -114,12 +115,14 @@ void UiEventSystem::PointerUp(const PointerEvent& pointer) {
   SceneObject* pressed = pressed_[pointer.pointerId].Get();
   pressed_[pointer.pointerId] = nullptr;
   if (!pressed || ClickTarget(pointer.position) != pressed) return;
+  PointerEvent click = pointer;
+  click.pressPosition = pressPositions_[pointer.pointerId];
   scratchReceivers_.clear();
   pressed->GetComponents(scratchReceivers_);
   // Receivers may switch things off or destroy them while clicked; each is asked again.
   for (UiClickReceiver* r : scratchReceivers_) {
     auto* c = dynamic_cast<Component*>(r);
-    if (c && c->IsAlive() && c->IsActiveAndEnabled()) r->OnPointerClick(pointer);
+    if (c && c->IsAlive() && c->IsActiveAndEnabled()) r->OnPointerClick(click);
   }
 }
 

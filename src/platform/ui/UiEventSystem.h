@@ -34,7 +34,8 @@ class UiEventSystem : public FrameSystem {
 
   // A pointer went down: remembers the element it pressed.
   void PointerDown(const PointerEvent& pointer);
-  // The pointer came up: clicks the element when it is the one that was pressed.
+  // The pointer came up: clicks the element when it is the one that was pressed (the click's
+  // event carries where the press was).
   void PointerUp(const PointerEvent& pointer);
   // The element a pointer is holding down (null when none or when it has gone).
   SceneObject* PressedObject(int pointerId) const;
@@ -74,6 +75,7 @@ class UiEventSystem : public FrameSystem {
   std::vector<UiClickReceiver*> scratchReceivers_;
   std::vector<UiText*> rebuildQueue_;
   Ref<SceneObject> pressed_[kMaxPointers];
+  Vec2 pressPositions_[kMaxPointers];
 };
 
 }  // namespace platform

@@ -34,6 +34,30 @@ void UiRect::SetPivot(const Vec2& p) {
   if (UiText* t = GetComponent<UiText>()) t->MarkLayoutDirty();
 }
 
+Vec2 UiRect::Position() const {
+  const Vec3 p = GetTransform().LocalPosition();
+  return {p.x, p.y};
+}
+
+void UiRect::SetPosition(const Vec2& p) {
+  Transform& t = GetTransform();
+  t.SetLocalPosition(Vec3(p.x, p.y, t.LocalPosition().z));
+}
+
+Vec2 UiRect::ScreenMin() const {
+  const std::array<Vec3, 4> c = WorldCorners();
+  Vec2 lo(c[0].x, c[0].y);
+  for (const Vec3& v : c) lo = glm::min(lo, Vec2(v.x, v.y));
+  return lo;
+}
+
+Vec2 UiRect::ScreenMax() const {
+  const std::array<Vec3, 4> c = WorldCorners();
+  Vec2 hi(c[0].x, c[0].y);
+  for (const Vec3& v : c) hi = glm::max(hi, Vec2(v.x, v.y));
+  return hi;
+}
+
 std::array<Vec3, 4> UiRect::WorldCorners() const {
   const Transform& t = GetTransform();
   const Vec2 lo = LocalMin(), hi = LocalMax();

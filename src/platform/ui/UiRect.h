@@ -33,12 +33,19 @@ class UiRect : public Component {
   Vec2 AnchorMax() const { return anchorMax; }
   void SetAnchorMax(const Vec2& a) { anchorMax = a; }
 
+  // Where the pivot sits in the parent's space, in canvas pixels (the transform's local x, y).
+  Vec2 Position() const;
+  void SetPosition(const Vec2& p);
+
   // Corners in the element's local space: bottom left and top right.
   Vec2 LocalMin() const { return -pivot * size; }
   Vec2 LocalMax() const { return (Vec2(1, 1) - pivot) * size; }
   // The four corners in world space (screen pixels on a screen canvas): bottom left, top left,
   // top right, bottom right.
   std::array<Vec3, 4> WorldCorners() const;
+  // The smallest screen-aligned box around the placed rectangle: lowest and highest corner.
+  Vec2 ScreenMin() const;
+  Vec2 ScreenMax() const;
   // True when the screen point lies inside the rectangle as placed, scaled and turned in the
   // world. A rectangle scaled to nothing contains no point.
   bool ContainsScreenPoint(const Vec2& point) const;

@@ -68,10 +68,13 @@ class UiText : public UiGraphic {
 
   // The layout every text uses (fixed advances until the front end installs its font's).
   static const UiTextLayout& Layout();
-  // Installs a layout (null: back to fixed advances); every text is laid out again.
+  // Installs a layout (null: back to fixed advances); every text is laid out again. The layout
+  // must outlive its use: install null before destroying it.
   static void SetLayout(const UiTextLayout* layout);
 
+  // Queues the rebuild of a change made while disabled.
   void OnEnable() override;
+  // Leaves the rebuild queue.
   void OnDisable() override;
 
   // Engine side: place in the event system's rebuild queue.

@@ -90,6 +90,7 @@ TEST_F(UiClickTest, PressAndReleaseMustLandOnTheSameElement) {
     int clicksA, clicksB;
   } cases[] = {
       {"on A", At(100, 100), At(120, 90), 1, 0},
+      {"across A", At(60, 60), At(140, 140), 1, 0},
       {"A to B", At(100, 100), At(300, 100), 0, 0},
       {"B to A", At(300, 100), At(100, 100), 0, 0},
       {"nothing to A", At(500, 500), At(100, 100), 0, 0},
@@ -102,6 +103,10 @@ TEST_F(UiClickTest, PressAndReleaseMustLandOnTheSameElement) {
     EXPECT_EQ(a->clicks, c.clicksA) << c.what;
     EXPECT_EQ(b->clicks, c.clicksB) << c.what;
   }
+  // The click reports where the press was and where the release is.
+  Tap(At(60, 70), At(130, 120));
+  EXPECT_EQ(a->last.pressPosition, Vec2(60, 70));
+  EXPECT_EQ(a->last.position, Vec2(130, 120));
 }
 
 TEST_F(UiClickTest, AReleaseWithoutAPressAndASecondReleaseDoNothing) {

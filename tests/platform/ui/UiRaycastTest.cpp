@@ -121,6 +121,10 @@ TEST_F(UiRaycastTest, FollowsScaleAndMovesOfTheTransforms) {
   button->GetTransform().SetLocalRotation(math::Euler({0, 0, 45}));
   EXPECT_EQ(HitsAt({415, 525}), (Names{"Panel"}));
   EXPECT_EQ(HitsAt({370, 545}), (Names{"Button", "Panel"}));
+  // The screen box of the turned button holds its corners (half diagonal 70.7 around 370, 480).
+  EXPECT_NEAR(button->Rect()->ScreenMin().x, 370 - 70.7107f, 1e-3f);
+  EXPECT_NEAR(button->Rect()->ScreenMax().y, 480 + 70.7107f, 1e-3f);
+  EXPECT_EQ(button->Rect()->Position(), Vec2(100, 0));
   // The element placed by its world position, as the joystick does.
   button->GetTransform().SetPosition({200, 300, 0});
   EXPECT_EQ(HitsAt({200, 300}), (Names{"Label", "Button", "Panel"}));
