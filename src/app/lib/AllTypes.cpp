@@ -1,5 +1,9 @@
 #include "app/lib/AllTypes.h"
 
+#include "game/core/CoreTypes.h"
+#include "game/effects/AudioTypes.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/input/InputTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
 
@@ -8,6 +12,10 @@ namespace app {
 void RegisterAllTypes() {
   platform::RegisterRenderTypes();
   platform::RegisterUiTypes();
+  platform::RegisterAudioTypes();
+  platform::RegisterInputTypes();
+  game::RegisterCoreTypes();
+  game::RegisterAudioTypes();
 }
 
 }  // namespace app

@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/GameManager.h"
+#include "game/core/Inventory.h"
+#include "game/core/UpgradeHandler.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/save/SaveStore.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
@@ -17,6 +21,23 @@ void StateDump::CaptureGame(platform::World& world) {
   j["scene"] = world.ActiveSceneName();
   j["frame"] = world.FrameIndex();
   j["time"] = platform::Time::CurrentTime();
+  j["levelsCompleted"] = levelsCompleted_;
+  // The level's state exists once a level's game manager does.
+  game::GameManager* manager = game::GameManager::Instance();
+  if (manager) {
+    platform::AssetDatabase& db = platform::AssetDatabase::Get();
+    if (auto* inventory = db.LoadDataAsset<game::Inventory>("Inventory")) {
+      j["inventory"] = {{"Collected", inventory->Collected()},
+                        {"Money", inventory->Money()},
+                        {"Capacity", inventory->Capacity()}};
+    }
+    if (auto* upgrades = db.LoadDataAsset<game::UpgradeHandler>("UpgradeHandler")) {
+      j["upgrades"] = {{"Speed", upgrades->SpeedUpgradeLevel()},
+                       {"Capacity", upgrades->CapacityUpgradeLevel()},
+                       {"Power", upgrades->PowerUpgradeLevel()}};
+    }
+    j["layers"] = {{"currentIndex", manager->CurrentIndex()}, {"count", manager->LayerCount()}};
+  }
   game_ = j.dump();
 }
 

@@ -21,7 +21,11 @@ class StateDump {
   // The JSON text.
   std::string Text() const;
 
+ // Levels completed during this run (counted by the runner).
+  void SetLevelsCompleted(int n) { levelsCompleted_ = n; }
+
  private:
+  int levelsCompleted_ = 0;
   std::string game_;   // JSON object members, without braces
   std::string store_;  // JSON object
 };
