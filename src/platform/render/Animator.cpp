@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/assets/ValidationReport.h"
-#include "platform/render/ValueText.h"
 #include "platform/render/AnimatorSystem.h"
+#include "platform/render/ValueText.h"
 #include "platform/scene/TypeBuilder.h"
 
 namespace platform {

@@ -5,9 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/assets/ValidationReport.h"
-#include "platform/render/ValueText.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/ValueText.h"
 #include "platform/scene/TypeBuilder.h"
 
 namespace platform {
@@ -30,8 +30,10 @@ void Camera::ValidateFields(ValidationReport& r) const {
     r.Error("fieldOfView", "must be between 0 and 180 degrees, is " + ValueText(fieldOfView));
   }
   if (!orthographic && nearClip <= 0) r.Error("nearClip", "must be above 0, is " + ValueText(nearClip));
-  if (farClip <= nearClip) r.Error("farClip", "must be beyond nearClip (" + ValueText(nearClip) + "), is " + ValueText(farClip));
-  if (orthographic && orthographicSize <= 0) r.Error("orthographicSize", "must be above 0, is " + ValueText(orthographicSize));
+  if (farClip <= nearClip)
+    r.Error("farClip", "must be beyond nearClip (" + ValueText(nearClip) + "), is " + ValueText(farClip));
+  if (orthographic && orthographicSize <= 0)
+    r.Error("orthographicSize", "must be above 0, is " + ValueText(orthographicSize));
 }
 
 Camera* Camera::Main() {

@@ -23,7 +23,9 @@ std::uint64_t CameraBrain::Add(VirtualCamera& c) {
   return nextSerial_++;
 }
 
-void CameraBrain::Remove(VirtualCamera& c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end()); }
+void CameraBrain::Remove(VirtualCamera& c) {
+  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end());
+}
 
 float CameraBrain::BlendProgress() const {
   if (!blending_ || blendDuration_ <= 0) return 1;

@@ -23,7 +23,9 @@ void LineRenderer::ValidateFields(ValidationReport& r) const {
   if (width < 0) r.Error("width", "must be at least 0, is " + ValueText(width));
 }
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(count > 0 ? static_cast<std::size_t>(count) : 0, Vec3(0, 0, 0)); }
+void LineRenderer::SetPositionCount(int count) {
+  positions.resize(count > 0 ? static_cast<std::size_t>(count) : 0, Vec3(0, 0, 0));
+}
 
 void LineRenderer::SetPosition(int index, const Vec3& p) {
   if (index < 0 || index >= PositionCount()) {

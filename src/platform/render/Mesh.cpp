@@ -79,8 +79,9 @@ std::unique_ptr<Mesh> SphereLike(float radius, float halfGap, int segments, int 
       const float phi = 2 * kPi * static_cast<float>(j) / static_cast<float>(segments);
       const Vec3 dir(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
       const Vec3 p = dir * radius + Vec3(0, offset, 0);
-      b.Vertex(p, dir, Vec2(static_cast<float>(j) / static_cast<float>(segments),
-                            totalHeight > 0 ? (p.y + totalHeight * 0.5f) / totalHeight : 0.5f));
+      b.Vertex(p, dir,
+               Vec2(static_cast<float>(j) / static_cast<float>(segments),
+                    totalHeight > 0 ? (p.y + totalHeight * 0.5f) / totalHeight : 0.5f));
     }
   }
   for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
@@ -143,9 +144,8 @@ std::unique_ptr<Mesh> Mesh::MakeBox(const Vec3& size) {
   const Vec3 h = size * 0.5f;
   // Each face: its normal and two in-plane axes u, v with u x v = normal.
   const Vec3 faces[6][3] = {
-      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
   };
   for (const auto& f : faces) {
     const Vec3 n = f[0], u = f[1], v = f[2];

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/assets/ValidationReport.h"
-#include "platform/render/ValueText.h"
 #include "platform/random/Random.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSimulation.h"
+#include "platform/render/ValueText.h"
 #include "platform/scene/TypeBuilder.h"
 
 namespace platform {
@@ -48,8 +48,10 @@ void ParticleSystem::ValidateFields(ValidationReport& r) const {
   if (maxParticles < 0) r.Error("maxParticles", "must be at least 0, is " + ValueText(maxParticles));
   if (emissionRate < 0) r.Error("emissionRate", "must be at least 0, is " + ValueText(emissionRate));
   if (duration <= 0) r.Warning("duration", "should be above 0, is " + ValueText(duration) + " (runs as 0.001)");
-  if (startLifetime <= 0) r.Warning("startLifetime", "is " + ValueText(startLifetime) + ": particles die as they are born");
-  if (shapeAngle < 0 || shapeAngle >= 90) r.Warning("shapeAngle", "is taken within 0..89.9, is " + ValueText(shapeAngle));
+  if (startLifetime <= 0)
+    r.Warning("startLifetime", "is " + ValueText(startLifetime) + ": particles die as they are born");
+  if (shapeAngle < 0 || shapeAngle >= 90)
+    r.Warning("shapeAngle", "is taken within 0..89.9, is " + ValueText(shapeAngle));
   for (std::size_t i = 0; i < bursts.size(); ++i) {
     const std::string at = "bursts[" + std::to_string(i) + "]";
     if (bursts[i].count < 0) r.Error(at + ".count", "must be at least 0, is " + ValueText(bursts[i].count));
@@ -110,7 +112,8 @@ Transform* ParticleSystem::GetPlane(int i) const {
 void ParticleSystem::Spawn(int count) {
   if (maxParticles < 0) maxParticles = 0;
   // The pool is made once, at the first emission.
-  if (particles_.capacity() < static_cast<std::size_t>(maxParticles)) particles_.reserve(static_cast<std::size_t>(maxParticles));
+  if (particles_.capacity() < static_cast<std::size_t>(maxParticles))
+    particles_.reserve(static_cast<std::size_t>(maxParticles));
   const int room = maxParticles - ParticleCount();
   const int n = std::min(count, room);
   if (n <= 0) return;

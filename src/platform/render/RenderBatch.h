@@ -12,7 +12,7 @@ struct RenderBatch {
   const Material* material = nullptr;  // null: the front end's default material
   std::size_t first = 0;               // index of the first item in RenderQueue::Items()
   std::size_t count = 0;
-  bool transparent = false;            // drawn after the opaque ones, far to near
+  bool transparent = false;  // drawn after the opaque ones, far to near
 };
 
 }  // namespace platform

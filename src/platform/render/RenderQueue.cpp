@@ -34,7 +34,8 @@ void RenderQueue::Collect(const RenderSystem& system, const Vec3& eye) {
     const Material* mat = mr->SharedMaterial();
     const bool transparent = mat && mat->IsTransparent();
     const Vec3 d = mr->GetTransform().Position() - eye;
-    keys_.push_back(Key{mat, mr->GetMesh(), transparent ? glm::dot(d, d) : 0.0f, static_cast<std::uint32_t>(i), transparent});
+    keys_.push_back(
+        Key{mat, mr->GetMesh(), transparent ? glm::dot(d, d) : 0.0f, static_cast<std::uint32_t>(i), transparent});
   }
   // Opaque first, grouped by material then mesh; see-through after, farthest first.
   std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {

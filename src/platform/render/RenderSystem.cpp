@@ -21,7 +21,8 @@ void RenderSystem::Add(Renderer& r) {
 
 void RenderSystem::Remove(Renderer& r) {
   const int i = r.RegistryIndex_();
-  if (i < 0 || static_cast<std::size_t>(i) >= renderers_.size() || renderers_[static_cast<std::size_t>(i)] != &r) return;
+  if (i < 0 || static_cast<std::size_t>(i) >= renderers_.size() || renderers_[static_cast<std::size_t>(i)] != &r)
+    return;
   // Swap with the last one: removal costs the same however many renderers there are.
   Renderer* last = renderers_.back();
   renderers_[static_cast<std::size_t>(i)] = last;

@@ -1,8 +1,8 @@
 #include "platform/render/VirtualCamera.h"
 
 #include "platform/assets/ValidationReport.h"
-#include "platform/render/ValueText.h"
 #include "platform/render/CameraBrain.h"
+#include "platform/render/ValueText.h"
 #include "platform/scene/TypeBuilder.h"
 
 namespace platform {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/assets/ValidationReport.h"
-#include "platform/render/ValueText.h"
 #include "platform/render/Display.h"
+#include "platform/render/ValueText.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiRect.h"
@@ -12,13 +12,16 @@
 namespace platform {
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
-  t.Field("referenceSize", &Canvas::referenceSize).Field("match", &Canvas::match).Field("sortOrder", &Canvas::sortOrder);
+  t.Field("referenceSize", &Canvas::referenceSize)
+      .Field("match", &Canvas::match)
+      .Field("sortOrder", &Canvas::sortOrder);
   t.Validate(&Canvas::ValidateFields);
 }
 
 void Canvas::ValidateFields(ValidationReport& r) const {
   if (referenceSize.x < 1 || referenceSize.y < 1) {
-    r.Error("referenceSize", "must be at least 1 x 1, is " + ValueText(referenceSize.x) + " x " + ValueText(referenceSize.y));
+    r.Error("referenceSize",
+            "must be at least 1 x 1, is " + ValueText(referenceSize.x) + " x " + ValueText(referenceSize.y));
   }
   if (match < 0 || match > 1) r.Warning("match", "is taken within 0..1, is " + ValueText(match));
 }

@@ -35,7 +35,8 @@ int Vertical(TextAlignment a) {
 
 }  // namespace
 
-void FixedAdvanceTextLayout::Layout(std::string_view text, const TextLayoutSettings& s, std::vector<UiGlyph>& out) const {
+void FixedAdvanceTextLayout::Layout(std::string_view text, const TextLayoutSettings& s,
+                                    std::vector<UiGlyph>& out) const {
   out.clear();
   const float advance = kAdvance * s.fontSize;
   const float lineHeight = kLineHeight * s.fontSize * s.lineSpacing;

@@ -22,7 +22,9 @@ void UiEventSystem::Add(Canvas& c) {
   if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
 }
 
-void UiEventSystem::Remove(Canvas& c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end()); }
+void UiEventSystem::Remove(Canvas& c) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end());
+}
 
 template <class F>
 void UiEventSystem::ForEachGraphic(Canvas& canvas, Transform& t, F& f) {
@@ -49,7 +51,8 @@ void UiEventSystem::SortedCanvases() {
   for (std::size_t i = 1; i < scratchCanvases_.size(); ++i) {
     Canvas* c = scratchCanvases_[i];
     std::size_t j = i;
-    for (; j > 0 && scratchCanvases_[j - 1]->SortOrder() > c->SortOrder(); --j) scratchCanvases_[j] = scratchCanvases_[j - 1];
+    for (; j > 0 && scratchCanvases_[j - 1]->SortOrder() > c->SortOrder(); --j)
+      scratchCanvases_[j] = scratchCanvases_[j - 1];
     scratchCanvases_[j] = c;
   }
 }

@@ -17,9 +17,7 @@ struct CurveCase {
 };
 
 // Keys: (0, 0) leaving with slope 2; (2, 1) flat; (3, 0) arriving with slope -1.
-AnimationCurve Sample() {
-  return AnimationCurve({Keyframe{0, 0, 0, 2}, Keyframe{2, 1, 0, 0}, Keyframe{3, 0, -1, 0}});
-}
+AnimationCurve Sample() { return AnimationCurve({Keyframe{0, 0, 0, 2}, Keyframe{2, 1, 0, 0}, Keyframe{3, 0, -1, 0}}); }
 
 class CurveEvaluateTest : public ::testing::TestWithParam<CurveCase> {};
 
@@ -31,12 +29,13 @@ TEST_P(CurveEvaluateTest, MatchesHandComputedValues) {
 //   s = 0.5:  h10 = 0.125, h01 = 0.5        -> 0.5 + 0.5 = 1.0
 //   s = 0.25: h10 = 0.140625, h01 = 0.15625 -> 0.5625 + 0.15625 = 0.71875
 // On [2, 3] (dt = 1) at s = 0.5: h00*1 + h11*1*(-1) = 0.5 + 0.125 = 0.625.
-INSTANTIATE_TEST_SUITE_P(
-    Keys, CurveEvaluateTest,
-    ::testing::Values(CurveCase{"first key", 0, 0}, CurveCase{"middle key", 2, 1}, CurveCase{"last key", 3, 0},
-                      CurveCase{"mid first segment", 1, 1.0f}, CurveCase{"quarter first segment", 0.5f, 0.71875f},
-                      CurveCase{"mid second segment", 2.5f, 0.625f}, CurveCase{"before the range", -5, 0},
-                      CurveCase{"after the range", 10, 0}, CurveCase{"just after the last key", 3.0001f, 0}));
+INSTANTIATE_TEST_SUITE_P(Keys, CurveEvaluateTest,
+                         ::testing::Values(CurveCase{"first key", 0, 0}, CurveCase{"middle key", 2, 1},
+                                           CurveCase{"last key", 3, 0}, CurveCase{"mid first segment", 1, 1.0f},
+                                           CurveCase{"quarter first segment", 0.5f, 0.71875f},
+                                           CurveCase{"mid second segment", 2.5f, 0.625f},
+                                           CurveCase{"before the range", -5, 0}, CurveCase{"after the range", 10, 0},
+                                           CurveCase{"just after the last key", 3.0001f, 0}));
 
 TEST(AnimationCurveTest, EdgeShapes) {
   EXPECT_EQ(AnimationCurve().Evaluate(1), 0.0f);

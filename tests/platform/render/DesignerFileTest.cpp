@@ -55,7 +55,8 @@ class DesignerFileTest : public ::testing::Test {
   // Loads scene text as the live scene; false with the loader's faults in `error`.
   bool Load(const std::string& json) {
     bool built = false;
-    world->LoadScene("test", [&](Scene& s) { built = AssetDatabase::Get().BuildScene(s, json, "scenes/test.json", error); });
+    world->LoadScene("test",
+                     [&](Scene& s) { built = AssetDatabase::Get().BuildScene(s, json, "scenes/test.json", error); });
     return built;
   }
   template <class T>
@@ -82,7 +83,8 @@ TEST_F(DesignerFileTest, DrawingComponentsReadTheirFields) {
     {"name": "EndCam", "components": [{"type": "VirtualCamera", "fields": {"priority": 20, "follow": {"ref": "Worker"}, "followOffset": [0, 5, -5], "blendDuration": 1.5}}]},
     {"name": "Suction", "components": [{"type": "CurveUser", "fields": {"SuckingCurve": {"keys": [
       {"time": 0, "value": 0, "inTangent": 1, "outTangent": 1}, {"time": 1, "value": 1, "inTangent": 1, "outTangent": 1}]}}}]}
-  ]})")) << error;
+  ]})"))
+      << error;
 
   EXPECT_EQ(Camera::Main()->FieldOfView(), 50);
   EXPECT_EQ(Camera::Main()->FarClip(), 300);
@@ -127,7 +129,8 @@ TEST_F(DesignerFileTest, DrawingComponentsReadTheirFields) {
 
 TEST_F(DesignerFileTest, AnUnknownMeshIsAFaultOfTheFile) {
   Log::SetMuted(true);
-  EXPECT_FALSE(Load(R"({"objects": [{"name": "Brick", "components": [{"type": "MeshRenderer", "fields": {"mesh": "brik"}}]}]})"));
+  EXPECT_FALSE(Load(
+      R"({"objects": [{"name": "Brick", "components": [{"type": "MeshRenderer", "fields": {"mesh": "brik"}}]}]})"));
   EXPECT_NE(error.find("brik"), std::string::npos) << error;
 }
 
@@ -154,7 +157,8 @@ TEST_F(DesignerFileTest, ValuesTheGameCannotRunWithRefuseTheFile) {
   // Doubtful values only warn: the scene still loads.
   EXPECT_TRUE(Load(R"({"objects": [{"name": "Thing", "components": [
     {"type": "ParticleSystem", "fields": {"duration": 0, "shapeAngle": 120}},
-    {"type": "Animator", "fields": {"motions": [{"parameter": "move"}]}}]}]})")) << error;
+    {"type": "Animator", "fields": {"motions": [{"parameter": "move"}]}}]}]})"))
+      << error;
 }
 
 TEST_F(DesignerFileTest, CopiesOfATemplateAimTheirMotionsAndPlanesIntoTheCopy) {
@@ -162,7 +166,8 @@ TEST_F(DesignerFileTest, CopiesOfATemplateAimTheirMotionsAndPlanesIntoTheCopy) {
     {"name": "Piece", "children": [{"name": "Chunk"}, {"name": "Killer"}], "components": [
       {"type": "ParticleSystem", "fields": {"playOnEnable": false, "collisionPlanes": [{"ref": "Piece/Killer"}]}},
       {"type": "Animator", "fields": {"motions": [{"parameter": "sit", "target": {"ref": "Piece/Chunk"}}]}}]}
-  ]})")) << error;
+  ]})"))
+      << error;
   SceneObject* original = world->Scene().Find("Piece");
   SceneObject* copy = world->World().Instantiate(*original, Vec3(5, 0, 0), math::Identity());
   ASSERT_NE(copy, nullptr);

@@ -89,12 +89,9 @@ TEST_F(UiClickTest, PressAndReleaseMustLandOnTheSameElement) {
     PointerEvent down, up;
     int clicksA, clicksB;
   } cases[] = {
-      {"on A", At(100, 100), At(120, 90), 1, 0},
-      {"across A", At(60, 60), At(140, 140), 1, 0},
-      {"A to B", At(100, 100), At(300, 100), 0, 0},
-      {"B to A", At(300, 100), At(100, 100), 0, 0},
-      {"nothing to A", At(500, 500), At(100, 100), 0, 0},
-      {"A to nothing", At(100, 100), At(500, 500), 0, 0},
+      {"on A", At(100, 100), At(120, 90), 1, 0},          {"across A", At(60, 60), At(140, 140), 1, 0},
+      {"A to B", At(100, 100), At(300, 100), 0, 0},       {"B to A", At(300, 100), At(100, 100), 0, 0},
+      {"nothing to A", At(500, 500), At(100, 100), 0, 0}, {"A to nothing", At(100, 100), At(500, 500), 0, 0},
       {"on B", At(300, 100), At(300, 100), 0, 1},
   };
   for (const Case& c : cases) {

@@ -55,7 +55,8 @@ class UiDesignerFileTest : public ::testing::Test {
   }
   bool Load(const std::string& json) {
     bool built = false;
-    world->LoadScene("ui", [&](Scene& s) { built = AssetDatabase::Get().BuildScene(s, json, "scenes/ui.json", error); });
+    world->LoadScene("ui",
+                     [&](Scene& s) { built = AssetDatabase::Get().BuildScene(s, json, "scenes/ui.json", error); });
     return built;
   }
   std::unique_ptr<testing_support::TestWorld> world;
@@ -73,7 +74,8 @@ TEST_F(UiDesignerFileTest, AnUpgradePanelFromAFileTakesClicks) {
        "children": [
         {"name": "Cost", "components": [
           {"type": "UiText", "fields": {"text": "15k", "fontSize": 28, "alignment": "TopLeft", "raycastTarget": false}}]}]}]}
-  ]})")) << error;
+  ]})"))
+      << error;
   SceneObject* button = world->Scene().Find("Canvas/SpeedButton");
   ASSERT_NE(button, nullptr);
   auto* image = button->GetComponent<UiImage>();

@@ -68,7 +68,10 @@ TEST_F(UiTextTest, CountsCharactersNotBytes) {
   world.StepFrames(1);
   EXPECT_EQ(log.counts.back(), 4);
   EXPECT_EQ(text->Glyphs()[1].code, U'\u20AC');
-  EXPECT_EQ(UiTextLayout::CountCodePoints("\xFF" "a"), 2) << "a broken byte counts as one character";
+  EXPECT_EQ(UiTextLayout::CountCodePoints("\xFF"
+                                          "a"),
+            2)
+      << "a broken byte counts as one character";
 }
 
 TEST_F(UiTextTest, ATextChangedWhileDisabledIsRebuiltWhenEnabled) {
@@ -189,7 +192,8 @@ TEST_F(UiTextTest, InstallingALayoutLaysEveryTextOutAgain) {
   EXPECT_NEAR(text->Glyphs()[1].position.x - text->Glyphs()[0].position.x, 10, 1e-6f);
   UiText::SetLayout(nullptr);
   world.StepFrames(1);
-  EXPECT_NEAR(text->Glyphs()[1].position.x - text->Glyphs()[0].position.x, FixedAdvanceTextLayout::kAdvance * 36, 1e-4f);
+  EXPECT_NEAR(text->Glyphs()[1].position.x - text->Glyphs()[0].position.x, FixedAdvanceTextLayout::kAdvance * 36,
+              1e-4f);
 }
 
 TEST_F(UiTextTest, SettingTextFromABuilderKeepsTheTextsBuffer) {
@@ -218,15 +222,15 @@ TEST_P(TextBuilderFixedTest, FormatsWithRoundingHalfAwayFromZero) {
   EXPECT_EQ(b.View(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, TextBuilderFixedTest,
-    ::testing::Values(FixedCase{15, 0, "15"}, FixedCase{15.5, 2, "15.50"},
-                      FixedCase{static_cast<double>(123456.0f / 1000.0f), 2, "123.46"},
-                      FixedCase{static_cast<double>(10001.0f / 1000.0f), 2, "10.00"},
-                      FixedCase{10.125, 2, "10.13"},  // an exact tie: away from zero, not to even
-                      FixedCase{2.5, 0, "3"}, FixedCase{0.5, 0, "1"}, FixedCase{-2.5, 0, "-3"},
-                      FixedCase{9.999, 2, "10.00"}, FixedCase{999.5, 0, "1000"}, FixedCase{-0.001, 2, "0.00"},
-                      FixedCase{0, 3, "0.000"}, FixedCase{2.5, -1, "3"}));
+INSTANTIATE_TEST_SUITE_P(Values, TextBuilderFixedTest,
+                         ::testing::Values(FixedCase{15, 0, "15"}, FixedCase{15.5, 2, "15.50"},
+                                           FixedCase{static_cast<double>(123456.0f / 1000.0f), 2, "123.46"},
+                                           FixedCase{static_cast<double>(10001.0f / 1000.0f), 2, "10.00"},
+                                           FixedCase{10.125, 2, "10.13"},  // an exact tie: away from zero, not to even
+                                           FixedCase{2.5, 0, "3"}, FixedCase{0.5, 0, "1"}, FixedCase{-2.5, 0, "-3"},
+                                           FixedCase{9.999, 2, "10.00"}, FixedCase{999.5, 0, "1000"},
+                                           FixedCase{-0.001, 2, "0.00"}, FixedCase{0, 3, "0.000"},
+                                           FixedCase{2.5, -1, "3"}));
 
 TEST(TextBuilderTest, AppendsAndClearsWithoutGivingBackItsStorage) {
   TextBuilder b(20);
