@@ -308,11 +308,9 @@ void PlayerInput::CancelAll() {
           const int id = t.followed_[k];
           if (id == 0) continue;
           t.followed_[k] = 0;
-          const TouchRecord* now = devices_ ? devices_->FindTouch(id) : nullptr;
-          TouchRecord record = now ? *now : t.touch_;
-          record.phase = TouchPhase::Canceled;
-          record.delta = Vec2(0, 0);
-          record.flags = static_cast<std::uint8_t>(record.flags & ~kTouchInProgress);
+          // The action lets go of the finger: its value is the empty record again, as before the
+          // first touch (the finger itself may still be down).
+          const TouchRecord record{};
           t.touch_ = record;
           t.phase_ = InputActionPhase::Canceled;
           Deliver(i, InputContext::ForTouch(record, InputActionPhase::Canceled, &t));

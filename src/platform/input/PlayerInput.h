@@ -23,7 +23,8 @@ class TypeBuilder;
 // The player's input on a scene object: the actions of a bindings file and, for each, the
 // designer-wired handlers its callbacks go to. Only while the component is enabled and its object
 // active does it hear the devices. Switching it off ends every action in use at once, each with
-// one Canceled callback, and nothing is delivered after that; a key or finger still down when it
+// one Canceled callback carrying the action's idle value (zero movement, a released button, the
+// empty touch record), and nothing is delivered after that; a key or finger still down when it
 // comes back is ignored until released, while movement picks up the keys and sticks held then.
 class PlayerInput : public Component {
  public:

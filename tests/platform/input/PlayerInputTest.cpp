@@ -254,9 +254,10 @@ TEST(PlayerInputGateTest, SwitchingOffCancelsOnceAndStopsDelivery) {
     d.TouchMoved(0, {130, 100});
     w.Frame();
     set(w, false);
-    EXPECT_EQ(w.log.Take(), (Lines{"Movement Canceled (0,0)",
-                                   "TouchMovement Canceled Canceled (130,100) from (100,100) d(0,0) #1",
+    // Each action in use ends with its idle value: no movement, the empty touch, the button up.
+    EXPECT_EQ(w.log.Take(), (Lines{"Movement Canceled (0,0)", "TouchMovement Canceled None (0,0) from (0,0) d(0,0) #0",
                                    "ClearLayer Canceled up"}));
+    EXPECT_EQ(w.input->FindAction("TouchMovement")->LastTouch().touchId, 0);
     // Nothing at all while off.
     d.TouchMoved(0, {150, 100});
     d.KeyDown(Key::M);
