@@ -1,6 +1,7 @@
 #include "app/lib/AllTypes.h"
 
 #include "game/core/CoreTypes.h"
+#include "game/effects/AmbientTypes.h"
 #include "game/effects/AudioTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/input/InputTypes.h"
@@ -16,6 +17,7 @@ void RegisterAllTypes() {
   platform::RegisterInputTypes();
   game::RegisterCoreTypes();
   game::RegisterAudioTypes();
+  game::RegisterAmbientTypes();
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "game/core/UpgradeHandler.h"
 #include "platform/assets/ValidationReport.h"
 #include "platform/log/Log.h"
+#include "platform/tween/Tween.h"
 #include "platform/save/SaveStore.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
@@ -87,7 +88,7 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnFirstFrame() {
-  // tween capacity: wired with the tween service (500 tweens, 50 sequences)
+  platform::Tween::SetCapacity(500, 50);
 
   for (int i = 0; i < LayerCount(); ++i) {
     if (CollectableLayer* layer = Layer(i)) layer->Init(LayerColor(i));

@@ -157,11 +157,11 @@ void World::SwitchScene() {
     return;  // the current scene goes on
   }
   TearDown(*scene_);
-  for (auto& s : systems_) s->OnSceneUnloaded();
+  EachSystem(&FrameSystem::OnSceneUnloaded);
   EndFrame();  // free the old scene's objects before the new one starts
   scene_ = std::move(next);
   GoLive(*scene_);
-  for (auto& s : systems_) s->OnSceneLoaded();
+  EachSystem(&FrameSystem::OnSceneLoaded);
 }
 
 void World::CollectPreOrder(SceneObject& o, bool onlyActive) {
@@ -404,7 +404,7 @@ void World::RunPhysics() {
       Component* c = physicsList_[i];
       if (c->IsAlive() && c->Life_().wantsPhysics && c->IsActiveAndEnabled()) c->OnPhysicsStep();
     }
-    for (auto& s : systems_) s->OnPhysicsStep(fixed);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsStep(fixed);  // may grow: by index
     Time::SetInFixedStep(false);
   }
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
@@ -440,19 +440,24 @@ void World::EndFrame() {
   anyDead_ = false;
 }
 
+void World::EachSystem(void (FrameSystem::*hook)()) {
+  // By index: a hook may make a new service (the first tween or sound of a run).
+  for (std::size_t i = 0; i < systems_.size(); ++i) (systems_[i].get()->*hook)();
+}
+
 void World::Frame(float seconds) {
   ++frameIndex_;
   if (!pendingScene_.empty()) SwitchScene();          // 1
   Time::BeginFrame(seconds);                          // 2
-  for (auto& s : systems_) s->OnInput();              // 3
+  EachSystem(&FrameSystem::OnInput);                  // 3
   RunFirstFrames();                                   // 4
   RunPhysics();                                       // 5
   RunFirstFrames();                                   // 6
   RunFrame();
   tasks_.RunDue();                                    // 7
-  for (auto& s : systems_) s->OnTweens();             // 8
-  for (auto& s : systems_) s->OnLateFrame();          // 9
-  for (auto& s : systems_) s->OnDraw();
+  EachSystem(&FrameSystem::OnTweens);                 // 8
+  EachSystem(&FrameSystem::OnLateFrame);              // 9
+  EachSystem(&FrameSystem::OnDraw);
   tasks_.RunEndOfFrame();                             // 10
   EndFrame();
 }
@@ -478,7 +483,7 @@ void World::Quit() {
   }
   scratch_.resize(from);
   TearDown(*scene_);
-  for (auto& s : systems_) s->OnSceneUnloaded();
+  EachSystem(&FrameSystem::OnSceneUnloaded);
   EndFrame();
   quitRequested_ = true;
 }

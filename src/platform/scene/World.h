@@ -130,6 +130,7 @@ class World {
 
   SceneObject* InstantiateImpl(const SceneObject& original, Transform* parent, bool worldPose,
                                const Vec3& position, const Quat& rotation);
+  void EachSystem(void (FrameSystem::*hook)());
   void SwitchScene();
   void TearDown(Scene& scene);
   void DeactivateSubtree(SceneObject& root);
