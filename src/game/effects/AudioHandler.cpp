@@ -26,8 +26,9 @@ void AudioHandler::ValidateFields(platform::ValidationReport& report) const {
 void AudioHandler::MakeSource() {
   platform::World* world = platform::World::CurrentOrNull();
   if (!world) return;
-  platform::SceneObject* made = sourcePrefab ? world->Instantiate(*sourcePrefab.prototype)
-                                             : world->CreateObject(AssetName() + " source");
+  platform::SceneObject* made =
+      sourcePrefab ? world->Instantiate(*sourcePrefab.prototype)
+                   : world->CreateObject((AssetName().empty() ? "AudioHandler" : AssetName()) + " source");
   if (!made) return;
   // A source that could never sound would be kept and never remade: the copy is switched on,
   // and a template without a source gets a plain one.

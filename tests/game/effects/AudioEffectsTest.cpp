@@ -44,7 +44,8 @@ void SetField(platform::Referenceable& object, std::string_view name, V value) {
 }
 
 std::unique_ptr<AudioClip> Clip(float seconds, const char* name) {
-  auto c = std::make_unique<AudioClip>(1, 1000, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000 + 0.5f)));
+  auto c =
+      std::make_unique<AudioClip>(1, 1000, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000 + 0.5f)));
   c->SetResourceName(name);
   return c;
 }
