@@ -23,8 +23,11 @@ class InputContext {
 
   // This callback's phase.
   InputActionPhase Phase() const { return phase_; }
+  // The action started with this callback.
   bool Started() const { return phase_ == InputActionPhase::Started; }
+  // The action was performed (a button: once per press).
   bool Performed() const { return phase_ == InputActionPhase::Performed; }
+  // The action ended with this callback.
   bool Canceled() const { return phase_ == InputActionPhase::Canceled; }
   // What the action yields.
   InputActionType Type() const { return type_; }
