@@ -3,9 +3,7 @@
 #include "game/effects/AudioHandler.h"
 #include "platform/assets/ValidationReport.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioService.h"
 #include "platform/scene/TypeBuilder.h"
-#include "platform/scene/World.h"
 
 namespace game {
 
@@ -19,12 +17,6 @@ void AudioPlayer::Describe(platform::TypeBuilder<AudioPlayer>& t) {
 void AudioPlayer::ValidateFields(platform::ValidationReport& report) const {
   if (!audioHandler) report.Warning("audioHandler", "is not set: this effect plays nothing");
   if (!clip) report.Warning("clip", "is not set: this effect plays nothing");
-}
-
-void AudioPlayer::OnCreate() {
-  // Effects often sound from tween and task callbacks; the service is made here, at load, so
-  // the first effect never has to start it in the middle of the engine's own frame work.
-  platform::World::Current().GetSystem<platform::AudioService>();
 }
 
 void AudioPlayer::Play() {

@@ -25,9 +25,6 @@ class AudioPlayer : public platform::Component, public IAudio {
   // source still sounds. Nothing without a handler.
   void Play() override;
 
-  // Makes sure the world's sound service exists before the first effect.
-  void OnCreate() override;
-
  private:
   AudioHandler* audioHandler = nullptr;
   platform::AudioClip* clip = nullptr;

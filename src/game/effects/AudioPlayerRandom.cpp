@@ -5,10 +5,8 @@
 #include "game/effects/AudioHandler.h"
 #include "platform/assets/ValidationReport.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioService.h"
 #include "platform/random/Random.h"
 #include "platform/scene/TypeBuilder.h"
-#include "platform/scene/World.h"
 
 namespace game {
 
@@ -25,11 +23,6 @@ void AudioPlayerRandom::ValidateFields(platform::ValidationReport& report) const
   for (std::size_t i = 0; i < clips.size(); ++i) {
     if (!clips[i]) report.Warning("clips", "entry " + std::to_string(i) + " is not set: picking it plays nothing");
   }
-}
-
-void AudioPlayerRandom::OnCreate() {
-  // As for AudioPlayer: the service is made at load, never by the first effect mid-frame.
-  platform::World::Current().GetSystem<platform::AudioService>();
 }
 
 void AudioPlayerRandom::Play() {

@@ -29,9 +29,6 @@ class AudioPlayerRandom : public platform::Component, public IAudio {
   // handler or without clips.
   void Play() override;
 
-  // Makes sure the world's sound service exists before the first effect.
-  void OnCreate() override;
-
  private:
   AudioHandler* audioHandler = nullptr;
   std::vector<platform::AudioClip*> clips;
