@@ -21,14 +21,16 @@ TextBuilder& TextBuilder::AppendFixed(double value, int decimals) {
     buffer_.append(std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity"));
     return *this;
   }
-  // printf rounds exact ties to even ("10.12" for 10.125); the game's formats round them away from
-  // zero ("10.13"). Print the exact value with spare digits and round by hand.
+  // Printing rounds exact ties to even ("10.12" for 10.125); the game's formats round them away
+  // from zero ("10.13"). Print the exact value with spare digits and round by hand. to_chars never
+  // looks at the machine's locale, so the separator is always '.'.
   char exact[400];
-  const int n = std::snprintf(exact, sizeof exact, "%.60f", value);
-  if (n <= 0 || n >= static_cast<int>(sizeof exact)) {
+  const auto [end, ec] = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, 60);
+  const int n = ec == std::errc() ? static_cast<int>(end - exact) : 0;
+  if (n <= 0) {
     char simple[400];
-    const int m = std::snprintf(simple, sizeof simple, "%.*f", decimals, value);
-    if (m > 0) buffer_.append(simple, static_cast<std::size_t>(std::min(m, static_cast<int>(sizeof simple) - 1)));
+    const auto [e2, ec2] = std::to_chars(simple, simple + sizeof simple, value, std::chars_format::fixed, decimals);
+    if (ec2 == std::errc()) buffer_.append(simple, static_cast<std::size_t>(e2 - simple));
     return *this;
   }
   std::string_view s(exact, static_cast<std::size_t>(n));
