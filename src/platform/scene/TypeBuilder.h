@@ -18,6 +18,9 @@ namespace platform {
 
 // The class name without namespaces ("game::Inventory" -> "Inventory").
 std::string ShortTypeName(const std::type_info& t);
+// An operation's name and signature (argType null: no argument). Out of line: g++ 12 warns falsely
+// about the string building when it is inlined into every description.
+OperationInfo MakeOperation(std::string_view name, const void* signature, const std::type_info* argType);
 
 template <class T>
 class TypeBuilder;
@@ -192,10 +195,7 @@ class TypeBuilder {
   // A designer-wired operation without arguments.
   template <class Owner>
   TypeBuilder& Operation(std::string_view name, void (Owner::*fn)()) {
-    OperationInfo op;
-    op.name = name;
-    op.signature = SignatureOf<>();
-    op.signatureText = "()";
+    OperationInfo op = MakeOperation(name, SignatureOf<>(), nullptr);
     op.invoke = [fn](Referenceable* o, void* const*) { (static_cast<T*>(o)->*fn)(); };
     info_.operations.push_back(std::move(op));
     return *this;
@@ -204,12 +204,7 @@ class TypeBuilder {
   template <class Owner, class A>
   TypeBuilder& Operation(std::string_view name, void (Owner::*fn)(A)) {
     using D = std::decay_t<A>;
-    OperationInfo op;
-    op.name = name;
-    op.signature = SignatureOf<D>();
-    // Built by appending: g++ 12 warns falsely (-Wrestrict) on "(" + std::string.
-    op.signatureText = "(";
-    op.signatureText.append(ShortTypeName(typeid(D))).append(")");
+    OperationInfo op = MakeOperation(name, SignatureOf<D>(), &typeid(D));
     op.invoke = [fn](Referenceable* o, void* const* args) { (static_cast<T*>(o)->*fn)(*static_cast<D*>(args[0])); };
     info_.operations.push_back(std::move(op));
     return *this;

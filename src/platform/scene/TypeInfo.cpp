@@ -79,3 +79,18 @@ std::string ShortTypeName(const std::type_info& t) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+OperationInfo MakeOperation(std::string_view name, const void* signature, const std::type_info* argType) {
+  OperationInfo op;
+  op.name = std::string(name);
+  op.signature = signature;
+  op.signatureText.reserve(2);
+  op.signatureText += '(';
+  if (argType) op.signatureText += ShortTypeName(*argType);
+  op.signatureText += ')';
+  return op;
+}
+
+}  // namespace platform
