@@ -3,6 +3,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/effects/AmbientTypes.h"
 #include "game/effects/AudioTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/input/InputTypes.h"
 #include "platform/render/RenderTypes.h"
@@ -18,6 +19,7 @@ void RegisterAllTypes() {
   game::RegisterCoreTypes();
   game::RegisterAudioTypes();
   game::RegisterAmbientTypes();
+  game::RegisterPlayerTypes();
 }
 
 }  // namespace app
