@@ -1,0 +1,124 @@
+#include "platform/frontend/AtlasTextLayout.h"
+
+#include "platform/frontend/FontAtlas.h"
+
+namespace platform {
+namespace {
+
+// -1 left / bottom, 0 centre, 1 right / top.
+int Horizontal(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::TopLeft:
+    case TextAlignment::Left:
+    case TextAlignment::BottomLeft:
+      return -1;
+    case TextAlignment::TopRight:
+    case TextAlignment::Right:
+    case TextAlignment::BottomRight:
+      return 1;
+    default:
+      return 0;
+  }
+}
+int Vertical(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::TopLeft:
+    case TextAlignment::Top:
+    case TextAlignment::TopRight:
+      return 1;
+    case TextAlignment::BottomLeft:
+    case TextAlignment::Bottom:
+    case TextAlignment::BottomRight:
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+float AtlasTextLayout::ScaleFor(float fontSize) { return fontSize / FontAtlas::kBakeSize; }
+
+void AtlasTextLayout::Layout(std::string_view text, const TextLayoutSettings& s, std::vector<UiGlyph>& out) const {
+  out.clear();
+  const float k = ScaleFor(s.fontSize);
+  const float ascent = atlas_.Ascent() * k, descent = atlas_.Descent() * k;
+  const float lineHeight = (atlas_.Ascent() - atlas_.Descent() + atlas_.LineGap()) * k * s.lineSpacing;
+
+  // First pass: pen positions along each line from x = 0 (y is the line's baseline, set later).
+  int line = 0;
+  float pen = 0;
+  char32_t previous = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = NextCodePoint(text, i);
+    UiGlyph g;
+    g.code = c;
+    g.line = line;
+    if (c == U'\n') {
+      g.position = Vec2(pen, descent);
+      g.size = Vec2(0, s.fontSize);
+      g.visible = false;
+      out.push_back(g);
+      ++line;
+      pen = 0;
+      previous = 0;
+      continue;
+    }
+    if (previous) pen += atlas_.Kerning(previous, c) * k;
+    const FontAtlas::Glyph& fg = atlas_.Find(c == U'\t' ? U' ' : c);
+    if (fg.hasInk && c != U'\t') {
+      g.position = Vec2(pen + fg.x0 * k, fg.y0 * k);
+      g.size = Vec2((fg.x1 - fg.x0) * k, (fg.y1 - fg.y0) * k);
+    } else {
+      g.position = Vec2(pen, descent);
+      g.size = Vec2(fg.advance * k, s.fontSize);
+      g.visible = false;
+    }
+    pen += fg.advance * k;
+    previous = c;
+    out.push_back(g);
+  }
+
+  // Second pass: the block of lines in the rectangle, each line aligned on its own.
+  const int lines = line + 1;
+  const float blockHeight = lineHeight * static_cast<float>(lines - 1) + (ascent - descent);
+  const int h = Horizontal(s.alignment), v = Vertical(s.alignment);
+  float top;
+  if (v > 0) {
+    top = s.rectMax.y;
+  } else if (v < 0) {
+    top = s.rectMin.y + blockHeight;
+  } else {
+    top = (s.rectMin.y + s.rectMax.y + blockHeight) * 0.5f;
+  }
+  // Each line's width is its pen travel, measured again from the characters.
+  std::size_t start = 0;
+  std::size_t textPos = 0;
+  while (start < out.size()) {
+    std::size_t end = start;
+    float width = 0;
+    char32_t prev = 0;
+    while (end < out.size() && out[end].line == out[start].line) {
+      const char32_t c = NextCodePoint(text, textPos);
+      if (c != U'\n') {
+        if (prev) width += atlas_.Kerning(prev, c) * k;
+        width += atlas_.Find(c == U'\t' ? U' ' : c).advance * k;
+        prev = c;
+      }
+      ++end;
+    }
+    float left;
+    if (h < 0) {
+      left = s.rectMin.x;
+    } else if (h > 0) {
+      left = s.rectMax.x - width;
+    } else {
+      left = (s.rectMin.x + s.rectMax.x - width) * 0.5f;
+    }
+    const float baseline = top - ascent - lineHeight * static_cast<float>(out[start].line);
+    for (std::size_t i = start; i < end; ++i) out[i].position += Vec2(left, baseline);
+    start = end;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,288 @@
+#include "platform/frontend/Frontend.h"
+
+#include "platform/audio/AudioService.h"
+#include "platform/frontend/AtlasTextLayout.h"
+#include "platform/frontend/FontAtlas.h"
+#include "platform/frontend/FrontendDrawSystem.h"
+#include "platform/frontend/MixerAudioBackend.h"
+#include "platform/frontend/Screenshot.h"
+#include "platform/frontend/SceneView.h"
+#include "platform/input/InputDevices.h"
+#include "platform/log/Log.h"
+#include "platform/render/Display.h"
+#include "platform/scene/World.h"
+#include "platform/ui/UiText.h"
+
+namespace platform {
+namespace {
+
+double Seconds(std::uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+}  // namespace
+
+Frontend::Frontend() = default;
+
+Frontend::~Frontend() { Close(); }
+
+bool Frontend::Open(const FrontendOptions& options) {
+  Close();
+  error_.clear();
+  displayUnavailable_ = false;
+  options_ = options;
+  // Each device reaches the game once: no touches made up from the mouse, nor the reverse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    displayUnavailable_ = true;
+    error_ = std::string("cannot start the video system: ") + SDL_GetError() +
+             " (no display? SDL_VIDEODRIVER=offscreen draws without one)";
+    return false;
+  }
+  sdlSystems_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) sdlSystems_ |= SDL_INIT_GAMECONTROLLER;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width > 0 ? options.width : 540, options.height > 0 ? options.height : 960, flags);
+  if (!window_) {
+    displayUnavailable_ = true;
+    error_ = std::string("cannot open a window: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    displayUnavailable_ = true;
+    error_ = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  if (epoxy_gl_version() < 33) {
+    displayUnavailable_ = true;
+    error_ = "OpenGL 3.3 is needed, the driver gives " + std::to_string(epoxy_gl_version() / 10) + "." +
+             std::to_string(epoxy_gl_version() % 10);
+    Close();
+    return false;
+  }
+  if (options.vsync) {
+    // Adaptive sync where the driver has it, else plain; drivers without either run free.
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
+
+  atlas_ = FontAtlas::Shared(options.fontPath, error_);
+  if (!atlas_) {
+    Close();
+    return false;
+  }
+  textures_.Init(options.textureDir);
+  if (!scene_.Init(textures_, error_) || !ui_.Init(*atlas_, textures_, error_)) {
+    Close();
+    return false;
+  }
+  layout_ = std::make_unique<AtlasTextLayout>(*atlas_);
+  UpdateSizes();
+  focused_ = true;
+  minimized_ = false;
+  paused_ = false;
+  closeRequested_ = false;
+  lastPresent_ = SDL_GetPerformanceCounter();
+  if (World* w = World::CurrentOrNull()) Attach(*w);
+  return true;
+}
+
+void Frontend::Close() {
+  Detach();
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, context_);
+    ui_.Shutdown();
+    scene_.Shutdown();
+    textures_.Clear();
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  if (layout_ && &UiText::Layout() == layout_.get()) UiText::SetLayout(nullptr);
+  layout_.reset();
+  input_.CloseControllers();
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdlSystems_) SDL_QuitSubSystem(sdlSystems_);
+  sdlSystems_ = 0;
+  drawn_ = false;
+}
+
+void Frontend::Attach(World& world) {
+  if (world_ == &world) return;
+  Detach();
+  if (!IsOpen()) return;
+  world_ = &world;
+  world.GetSystem<FrontendDrawSystem>().SetFrontend(this);
+  UiText::SetLayout(layout_.get());
+  if (options_.audio) AttachAudio(world);
+}
+
+void Frontend::AttachAudio(World& world) {
+  std::string why;
+  std::unique_ptr<MixerAudioBackend> backend = MixerAudioBackend::Open(why);
+  if (!backend) {
+    Log::Warning("sound off: " + why);
+    return;
+  }
+  audio_ = backend.get();
+  audio_->SetHeld(paused_);
+  world.GetSystem<AudioService>().SetBackend(std::move(backend));
+}
+
+void Frontend::Detach() {
+  if (!world_) return;
+  if (FrontendDrawSystem* d = world_->FindSystem<FrontendDrawSystem>()) d->SetFrontend(nullptr);
+  if (audio_) {
+    AudioService& sound = world_->GetSystem<AudioService>();
+    if (&sound.Backend() == audio_) sound.SetBackend(nullptr);  // closes the device
+  }
+  audio_ = nullptr;
+  world_ = nullptr;
+}
+
+void Frontend::WorldGone_() {
+  // The world's services (the sound backend among them) die with it.
+  world_ = nullptr;
+  audio_ = nullptr;
+}
+
+void Frontend::UpdateSizes() {
+  if (!window_) return;
+  int w = 0, h = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  windowSize_ = Vec2i(w, h);
+  drawable_ = Vec2i(dw > 0 ? dw : 1, dh > 0 ? dh : 1);
+  input_.SetSizes(windowSize_, drawable_);
+  Display::SetSize(Vec2(drawable_));
+}
+
+void Frontend::SetWindowSize(int width, int height) {
+  if (!window_) return;
+  SDL_SetWindowSize(window_, width, height);
+  UpdateSizes();
+}
+
+void Frontend::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (audio_) audio_->SetHeld(paused);
+  if (World* w = world_ ? world_ : World::CurrentOrNull()) w->Pause(paused);
+}
+
+void Frontend::HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      UpdateSizes();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      minimized_ = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimized_ = false;
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      closeRequested_ = true;
+      if (World* w = world_ ? world_ : World::CurrentOrNull()) w->RequestQuit();
+      break;
+    default:
+      break;
+  }
+  SetPaused(!focused_ || minimized_);
+}
+
+void Frontend::PumpEvents() {
+  if (!window_) return;
+  InputDevices* devices = InputDevices::Current();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      closeRequested_ = true;
+      if (World* w = world_ ? world_ : World::CurrentOrNull()) w->RequestQuit();
+    } else if (e.type == SDL_WINDOWEVENT) {
+      HandleWindowEvent(e.window);
+    } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3) {
+      if (!e.key.repeat) overlay_.Toggle();  // the developer's readout, not a game key
+    } else if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_F3) {
+      // taken by the readout
+    } else if (devices) {
+      input_.Handle(e, *devices);
+    }
+  }
+}
+
+void Frontend::Draw() {
+  if (!window_) return;
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  SDL_GL_MakeCurrent(window_, context_);
+  const float aspect = static_cast<float>(drawable_.x) / static_cast<float>(drawable_.y);
+  scene_.Draw(SceneView::FromWorld(aspect), drawable_);
+  ui_.Begin(drawable_);
+  ui_.AddWorldInterface();
+  overlay_.Draw(ui_, drawable_);
+  ui_.End();
+  drawn_ = true;
+  drawSeconds_ = Seconds(SDL_GetPerformanceCounter() - start);
+}
+
+void Frontend::Present() {
+  if (!window_) return;
+  if (!drawn_) Draw();
+  SDL_GL_SwapWindow(window_);
+  drawn_ = false;
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  frameSeconds_ = Seconds(now - lastPresent_);
+  lastPresent_ = now;
+  overlay_.Record(frameSeconds_, drawSeconds_);
+}
+
+void Frontend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  width = height = 0;
+  rgba.clear();
+  if (!window_) return;
+  if (!drawn_) Draw();
+  width = drawable_.x;
+  height = drawable_.y;
+  Screenshot::ReadBackBuffer(width, height, rgba);
+}
+
+bool Frontend::SaveScreenshot(const std::string& path) {
+  if (!window_) {
+    error_ = "no window to take a screenshot of";
+    return false;
+  }
+  int w = 0, h = 0;
+  ReadPixels(pixels_, w, h);
+  return Screenshot::WritePng(path, w, h, pixels_, error_);
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace platform {
+
+// One linked GLSL program of the front end, built from vertex and fragment sources.
+class GlProgram {
+ public:
+  GlProgram() = default;
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  // Compiles and links; false with the compiler's log (prefixed by `name`) in `error`.
+  bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+  // Makes it the current program.
+  void Use() const { glUseProgram(id_); }
+  // Location of a uniform (-1 when the program does not use it).
+  GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+  // The GL name (0 before a successful Build).
+  GLuint Id() const { return id_; }
+  // Frees the program (needs the context that built it to be current).
+  void Destroy();
+
+ private:
+  GLuint id_ = 0;
+};
+
+}  // namespace platform

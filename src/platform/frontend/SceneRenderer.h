@@ -1,0 +1,103 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/frontend/GlMeshCache.h"
+#include "platform/frontend/GlProgram.h"
+#include "platform/frontend/LightingSettings.h"
+#include "platform/frontend/SceneView.h"
+#include "platform/render/RenderQueue.h"
+
+namespace platform {
+
+class Material;
+class TextureLibrary;
+
+// The 3D pass: every visible mesh renderer, drawn instanced per mesh and material with its world
+// matrix and "_BaseColor"; the shaders "lit" (the default), "unlit", "transparent" (blended, far
+// to near) and "liquid" (filled to "FillAmount" in "LiquidColor", its rim in "FresnelColor" and
+// the cut surface in "SurfaceColor"); the main texture with its offset and scale; blob shadows;
+// lines as camera-facing ribbons; particles as camera-facing soft quads, instanced.
+//
+// Blob shadows: a renderer casts one when its material's properties or its own property block
+// hold the float "_BlobShadow" above 0 (its value scales the darkness). The disc lies on the
+// ground plane (LightingSettings::groundHeight) under the centre of the renderer's world bounds,
+// as wide as the bounds, and fades as the object rises above the ground. A block value of 0
+// turns the shadow off for one renderer of a casting material.
+//
+// All buffers are kept and grown, so a frame allocates nothing once they fit the scene.
+class SceneRenderer {
+ public:
+  // The property that marks blob-shadow casters.
+  static constexpr std::string_view kBlobShadowProperty = "_BlobShadow";
+
+  // What the last Draw did.
+  struct Stats {
+    std::size_t drawCalls = 0;
+    std::size_t instances = 0;  // mesh renderers drawn
+    std::size_t shadows = 0;
+    std::size_t lineSegments = 0;
+    std::size_t particles = 0;
+  };
+
+  SceneRenderer() = default;
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Builds the shaders and buffers (the GL context must be current); false with the reason.
+  bool Init(TextureLibrary& textures, std::string& error);
+  // Draws the running world's visible scene from `view` into the current framebuffer of
+  // `viewport` pixels (it clears it first with the view's clear colour).
+  void Draw(const SceneView& view, const Vec2i& viewport);
+  // Frees the GL objects (the context must be current).
+  void Shutdown();
+
+  // The light; changes take effect at the next Draw.
+  LightingSettings& Lighting() { return lighting_; }
+  // Counts of the last Draw.
+  const Stats& LastStats() const { return stats_; }
+  // The queue filled by the last Draw (tests read what was collected).
+  const RenderQueue& Queue() const { return queue_; }
+
+ private:
+  enum class ShaderKind { Lit, Unlit, Transparent, Liquid };
+  static ShaderKind KindOf(const Material* m);
+
+  void UploadInstances();
+  void DrawBatches(const Mat4& viewProjection, bool transparent);
+  void DrawLiquid(const RenderItem& item, const GlMesh& gpu, std::size_t instance, const Mat4& viewProjection, const Vec3& eye);
+  void DrawShadows(const Mat4& viewProjection);
+  void DrawLines(const Mat4& viewProjection, const Vec3& eye);
+  void DrawParticles(const Mat4& viewProjection, const Mat4& view);
+  void SetLightUniforms(const GlProgram& p) const;
+  void BindMaterialTexture(const GlProgram& p, const Material* m);
+
+  TextureLibrary* textures_ = nullptr;
+  GlMeshCache meshes_;
+  GlProgram lit_, liquid_, shadow_, line_, particle_;
+  RenderQueue queue_;
+  LightingSettings lighting_;
+  Stats stats_;
+
+  GLuint instanceBuffer_ = 0;
+  std::size_t instanceBytes_ = 0;  // capacity of each stream buffer, in bytes
+  std::vector<float> instanceData_;
+
+  GLuint quadBuffer_ = 0;                      // unit quad corners for shadows and particles
+  GLuint shadowArray_ = 0, particleArray_ = 0;
+  GLuint shadowBuffer_ = 0;                    // per shadow: centre xyz, radius, darkness
+  std::size_t shadowBytes_ = 0;
+  std::vector<float> shadowData_;
+  GLuint particleBuffer_ = 0;                  // per particle: position xyz, size, colour rgba
+  std::size_t particleBytes_ = 0;
+  std::vector<float> particleData_;
+  GLuint lineArray_ = 0, lineBuffer_ = 0;      // per vertex: position xyz, colour rgba
+  std::size_t lineBytes_ = 0;
+  std::vector<float> lineData_;
+};
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/input/Key.h"
+#include "platform/math/Math.h"
+
+namespace platform {
+
+class InputDevices;
+
+// Turns SDL's device events into the game's raw input: the mouse's left button as one touch,
+// fingers (SDL touch events), keys by name, and game controllers' sticks (with a dead zone) and
+// d-pads (as the arrow keys). Positions become screen pixels with the origin at the bottom left,
+// in the drawable's pixels (which the interface and Display use), whatever the window's DPI.
+// Touches SDL makes up from the mouse, and mouse events it makes up from touches, are ignored:
+// each device reaches the game once.
+class SdlInput {
+ public:
+  // Sticks inside this share of their travel read as centred.
+  static constexpr float kDeadZone = 0.2f;
+
+  SdlInput() = default;
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  // Sets the sizes positions are mapped with: the window in screen points, the drawable in pixels.
+  void SetSizes(const Vec2i& windowPoints, const Vec2i& drawablePixels);
+  // Handles one event, pushing what it means into `devices`; true when it was an input event.
+  bool Handle(const SDL_Event& e, InputDevices& devices);
+  // The game's key for an SDL key (Key::None for keys the game has no name for).
+  static Key KeyOf(SDL_Keycode key);
+  // A stick axis (-32768..32767) as -1..1, before the dead zone.
+  static float Axis(Sint16 value);
+  // A stick's position after the radial dead zone, rescaled so movement starts from 0 at its edge.
+  static Vec2 ApplyDeadZone(const Vec2& raw);
+  // A window point (origin top left) as a drawable pixel (origin bottom left).
+  Vec2 ToScreen(float x, float y) const;
+  // Closes every opened game controller.
+  void CloseControllers();
+
+ private:
+  // The small finger number for an SDL finger (-1 when all slots are taken).
+  int FingerSlot(SDL_FingerID id, bool claim);
+  void ReleaseFinger(int slot) { fingers_[slot] = kNoFinger; }
+
+  static constexpr int kFingerSlots = 10;
+  static constexpr SDL_FingerID kNoFinger = -1;
+  static constexpr int kControllers = 4;
+
+  Vec2 scale_{1, 1};
+  Vec2 drawable_{540, 960};
+  SDL_FingerID fingers_[kFingerSlots] = {kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger,
+                                         kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger};
+  SDL_GameController* controllers_[kControllers] = {};
+  Vec2 rawSticks_[2] = {Vec2(0, 0), Vec2(0, 0)};
+};
+
+}  // namespace platform
