@@ -116,10 +116,6 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     error = "give --frames or --seconds, not both";
     return std::nullopt;
   }
-  if (!o.recordPath.empty() && !o.replayPath.empty()) {
-    error = "give --record or --replay, not both";
-    return std::nullopt;
-  }
   return o;
 }
 

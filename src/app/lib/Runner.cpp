@@ -4,12 +4,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/lib/AllTypes.h"
 #include "app/lib/StateDump.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/input/InputDevices.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputScriptPlayer.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/save/SqliteSaveStore.h"
@@ -70,10 +75,29 @@ int RunGame(const Options& options) {
   platform::AssetDatabase& db = platform::AssetDatabase::Get();
   db.SetRoot(AssetsRoot());
 
+  // A replay is read before anything runs, so a bad file stops the run at once.
+  std::optional<platform::InputScript> replay;
+  if (!options.replayPath.empty()) {
+    std::vector<std::string> errors;
+    replay = platform::InputScript::Load(options.replayPath, errors);
+    if (!replay) {
+      for (const std::string& e : errors) std::fprintf(stderr, "digbridge: %s\n", e.c_str());
+      return 1;
+    }
+  }
+
   int code = 0;
   {
     platform::World world;
     db.RegisterScenes(world);
+    platform::InputDevices& devices = world.GetSystem<platform::InputDevices>();
+    platform::InputRecorder recorder;
+    if (!options.recordPath.empty()) recorder.Start(devices);
+    std::unique_ptr<platform::InputScriptPlayer> player;
+    if (replay) {
+      player = std::make_unique<platform::InputScriptPlayer>(std::move(*replay));
+      player->Start(devices);
+    }
     const std::string start = options.scene.empty() ? kBootScene : options.scene;
     if (!world.LoadSceneNow(start)) {
       std::fprintf(stderr, "digbridge: cannot start in scene \"%s\"\n", start.c_str());
@@ -91,6 +115,15 @@ int RunGame(const Options& options) {
       world.Frame(static_cast<float>(dt));
       ++frame;
     }
+    if (!options.recordPath.empty()) {
+      std::string error;
+      if (!recorder.WriteFile(options.recordPath, error)) {
+        std::fprintf(stderr, "digbridge: %s\n", error.c_str());
+        code = 1;
+      }
+      recorder.Stop();
+    }
+    if (player) player->Stop();
     StateDump dump;
     dump.CaptureGame(world);
     world.Quit();  // quit hooks, then the scene's teardown: everything that saves on quit saves
