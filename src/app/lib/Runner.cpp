@@ -1,5 +1,6 @@
 #include "app/lib/Runner.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "app/lib/AllTypes.h"
 #include "app/lib/StateDump.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/frontend/Frontend.h"
 #include "platform/input/InputDevices.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
@@ -60,9 +62,6 @@ int RunValidate(const Options& options) {
 }
 
 int RunGame(const Options& options) {
-  if (!options.headless) {
-    std::printf("The game window is not part of this build yet: running headless.\n");
-  }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   platform::Random::InitState(options.seed);
@@ -103,6 +102,23 @@ int RunGame(const Options& options) {
       std::fprintf(stderr, "digbridge: cannot start in scene \"%s\"\n", start.c_str());
       code = 1;
     }
+    // The window, unless asked to run headless; without a display the run goes on headless.
+    std::unique_ptr<platform::Frontend> window;
+    if (!options.headless) {
+      window = std::make_unique<platform::Frontend>();
+      platform::FrontendOptions fo;
+      fo.width = options.width;
+      fo.height = options.height;
+      if (!window->Open(fo)) {
+        std::printf("No display (%s): running headless%s.\n", window->LastError().c_str(),
+                    options.autoplay ? " with the autopilot" : "");
+        window.reset();
+      }
+    }
+    // Runs of a set length, and the autopilot, step fixed frames so they replay exactly; a player's
+    // open-ended session follows the clock.
+    const bool fixedStep = !window || options.frames || options.seconds || options.autoplay;
+    auto last = std::chrono::steady_clock::now();
     std::int64_t frame = 0;
     const double dt = options.dt;
     auto done = [&] {
@@ -112,8 +128,25 @@ int RunGame(const Options& options) {
       return false;  // an endless run stops on a signal or a quit request
     };
     while (code == 0 && !done()) {
-      world.Frame(static_cast<float>(dt));
+      float frameSeconds = static_cast<float>(dt);
+      if (window) {
+        window->PumpEvents();
+        const auto now = std::chrono::steady_clock::now();
+        if (!fixedStep) frameSeconds = std::chrono::duration<float>(now - last).count();
+        last = now;
+      }
+      world.Frame(frameSeconds);
       ++frame;
+      if (window) {
+        if (!options.screenshotPath.empty() && done() && !window->SaveScreenshot(options.screenshotPath)) {
+          std::fprintf(stderr, "digbridge: %s\n", window->LastError().c_str());
+          code = 1;
+        }
+        window->Present();
+      }
+    }
+    if (!window && !options.screenshotPath.empty()) {
+      std::fprintf(stderr, "digbridge: no screenshot without a display\n");
     }
     if (!options.recordPath.empty()) {
       std::string error;
@@ -128,6 +161,7 @@ int RunGame(const Options& options) {
     dump.CaptureGame(world);
     world.Quit();  // quit hooks, then the scene's teardown: everything that saves on quit saves
     dump.CaptureStore(store);
+    if (window) window->Close();
     if (!options.dumpPath.empty()) {
       std::string error;
       if (!dump.Write(options.dumpPath, error)) {
