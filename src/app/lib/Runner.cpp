@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/lib/AllTypes.h"
+#include "app/lib/Autopilot.h"
 #include "app/lib/StateDump.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/frontend/Frontend.h"
@@ -97,6 +98,8 @@ int RunGame(const Options& options) {
       player = std::make_unique<platform::InputScriptPlayer>(std::move(*replay));
       player->Start(devices);
     }
+    Autopilot pilot;
+    if (options.autoplay && !replay) pilot.Start(devices);
     const std::string start = options.scene.empty() ? kBootScene : options.scene;
     if (!world.LoadSceneNow(start)) {
       std::fprintf(stderr, "digbridge: cannot start in scene \"%s\"\n", start.c_str());
@@ -157,6 +160,7 @@ int RunGame(const Options& options) {
       recorder.Stop();
     }
     if (player) player->Stop();
+    pilot.Stop();
     StateDump dump;
     dump.CaptureGame(world);
     world.Quit();  // quit hooks, then the scene's teardown: everything that saves on quit saves

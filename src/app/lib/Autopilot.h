@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/input/InputSource.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+class Scene;
+class SceneObject;
+class Transform;
+}  // namespace platform
+
+namespace game {
+class BrickPickup;
+class BrickProductionTrigger;
+class Bridge;
+class Collectable;
+class CollectablesCollection;
+class Inventory;
+class Loader;
+class Pickable;
+class Production;
+}  // namespace game
+
+namespace app {
+
+// Plays the game as a player would, through the touch path only: one finger held down, dragged
+// from where it went down toward the next sensible goal (dig while the load has room, unload when
+// full or when the layer is done, fetch bricks from the yard, deliver them to the bridge). It reads
+// the game's state to choose, never changes it, and is deterministic for a given run.
+class Autopilot : public platform::InputSource {
+ public:
+  enum class Goal { Idle, Dig, UnloadBricks, UnloadMoney, Fetch, Deliver, Unstick };
+
+  // Pushes its touches into the devices from the next input step on.
+  void Start(platform::InputDevices& devices);
+  void Stop();
+  void Feed(platform::InputDevices& devices) override;
+  void OnDevicesGone() override { devices_ = nullptr; }
+
+  Goal CurrentGoal() const { return goal_; }
+  static const char* GoalName(Goal g);
+
+ private:
+  struct Target {
+    bool valid = false;
+    platform::Vec3 position{0, 0, 0};
+  };
+
+  void Refresh(platform::Scene& scene);
+  Goal Choose();
+  Target TargetOf(Goal goal);
+  Target NearestDiggable(const platform::Vec3& from);
+  void Announce(Goal goal);
+  void Steer(platform::InputDevices& devices, const Target& target);
+
+  platform::InputDevices* devices_ = nullptr;
+  const platform::Scene* scene_ = nullptr;
+  std::int64_t sceneFrames_ = 0;
+  platform::Ref<platform::SceneObject> vehicle_;
+  game::Inventory* inventory_ = nullptr;
+  std::vector<platform::Ref<game::Collectable>> pieces_;
+  std::vector<platform::Ref<game::Pickable>> chunks_;
+  platform::Ref<game::BrickProductionTrigger> brickStation_;
+  platform::Ref<game::CollectablesCollection> moneyStation_;
+  platform::Ref<game::Production> yard_;
+  platform::Ref<game::BrickPickup> pickup_;
+  platform::Ref<game::Loader> loader_;
+  platform::Ref<game::Bridge> bridge_;
+
+  Goal goal_ = Goal::Idle;
+  bool fingerDown_ = false;
+  platform::Vec2 fingerStart_{270, 300};
+  // Getting unstuck: where the vehicle was when progress was last seen, and since when.
+  platform::Vec3 lastProgressPos_{0, 0, 0};
+  double lastProgressTime_ = 0;
+  double unstickUntil_ = 0;
+  platform::Vec3 unstickDir_{0, 0, -1};
+  int unstickCount_ = 0;
+};
+
+}  // namespace app
