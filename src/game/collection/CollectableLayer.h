@@ -4,35 +4,51 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/TemplateRef.h"
 
 namespace platform {
-class SceneObject;
-}
+class ValidationReport;
+template <class T>
+class TypeBuilder;
+}  // namespace platform
 
 namespace game {
 
-// One layer of a level's diggable ground; its child objects are its pieces. The game manager
-// colours the layers, shows them and opens them one after another.
+class Collectable;
+
+// One layer of a level's diggable ground; its pieces are the Collectables below it. The game
+// manager colours the layers, shows them and opens them one after another; a layer is cleared
+// when every piece's chunk has arrived in the vehicle.
 class CollectableLayer : public platform::Component {
  public:
-  // Colours every piece's renderers, gathers the pieces and hides them all.
+  static void Describe(platform::TypeBuilder<CollectableLayer>& t);
+
+  // Level start: colours the layer, gathers its pieces, places its diamonds and hides every piece.
   void Init(const platform::Color& color);
-  // Shows (true) or hides (false) every piece.
-  void EnableCollectables(bool enable);
-  // Lets the pieces be dug; their visibility stays as it is.
+  // Lets every piece be dug; their visibility stays as it is.
   void EnableLayer();
-  // A chunk of this layer arrived in the vehicle. When every piece's chunk has arrived, the game
-  // manager opens the next layer (once: a chunk counted twice must not skip a layer).
+  // Shows (true) or hides (false) every piece. A hidden layer keeps its count.
+  void EnableCollectables(bool enable);
+  // A chunk of this layer arrived in the vehicle. Once every piece's has, the game manager opens
+  // the next layer, once: a layer must never skip the one after it.
   void Collected();
 
   // True once EnableLayer ran.
   bool IsOpen() const { return open; }
   // Number of pieces gathered by Init.
-  int PieceCount() const { return static_cast<int>(pieces.size()); }
+  int PieceCount() const { return static_cast<int>(collectables.size()); }
+  // Chunks arrived so far.
+  int PickableHolderCollected() const { return pickableHolderCollected; }
 
  private:
-  std::vector<platform::Ref<platform::SceneObject>> pieces;
-  int pickableHolderCollected = 0;  // chunks arrived so far
+  void PlaceDiamonds();
+  // A diamond template without a Diamond would fill pieces with copies that never pay.
+  void ValidateFields(platform::ValidationReport& report) const;
+
+  int numberOfDiamondsInLayer = 100;
+  platform::TemplateRef diamond;
+  std::vector<platform::Ref<Collectable>> collectables;
+  int pickableHolderCollected = 0;
   bool open = false;
   bool cleared = false;
 };

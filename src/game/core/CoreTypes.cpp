@@ -1,6 +1,6 @@
 #include "game/core/CoreTypes.h"
 
-#include "game/core/CollectableLayer.h"
+#include "game/collection/CollectableLayer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScene.h"
 #include "game/core/Inventory.h"

@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/CollectableLayer.h"
+#include "game/collection/CollectableLayer.h"
 #include "game/core/GameScene.h"
 #include "platform/events/Event.h"
 #include "platform/math/Math.h"

@@ -1,0 +1,94 @@
+#include "game/collection/Collectable.h"
+
+#include "game/collection/CollectableLayer.h"
+#include "game/collection/Diamond.h"
+#include "game/collection/Pickable.h"
+#include "game/core/GameManager.h"
+#include "platform/assets/ValidationReport.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/scene/TypeBuilder.h"
+
+namespace game {
+namespace {
+
+// True when the object or one of its descendants that are switched on carries a chunk.
+bool HasChunk(const platform::SceneObject& object) {
+  if (object.GetComponent<game::Pickable>()) return true;
+  for (const platform::Transform* child : object.GetTransform().Children()) {
+    const platform::SceneObject& o = child->GetObject();
+    if (o.ActiveSelf() && HasChunk(o)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Collectable::Describe(platform::TypeBuilder<Collectable>& t) { t.Validate(&Collectable::ValidateFields); }
+
+void Collectable::ValidateFields(platform::ValidationReport& report) const {
+  if (!HasChunk(GetObject())) {
+    report.Error("", "the piece has no chunk (a Pickable on it or below it): its layer could never be cleared");
+  }
+}
+
+void Collectable::Init(CollectableLayer& collectableLayer, const platform::Color& color) {
+  platform::SceneObject& self = GetObject();
+  collider = self.GetComponent<platform::Collider>();
+
+  std::vector<platform::ParticleSystem*> foundParticles;
+  self.GetComponentsInChildren(foundParticles);
+  particles.assign(foundParticles.begin(), foundParticles.end());
+
+  // The chunk and the diamond have looks of their own that must not go off with the piece's.
+  std::vector<platform::MeshRenderer*> foundRenderers;
+  self.GetComponentsInChildren(foundRenderers);
+  meshRenderers.clear();
+  for (platform::MeshRenderer* r : foundRenderers) {
+    const platform::SceneObject& o = r->GetObject();
+    if (!o.GetComponent<game::Diamond>() && !o.GetComponent<game::Pickable>()) meshRenderers.emplace_back(r);
+  }
+
+  pickable = self.GetComponentInChildren<game::Pickable>();
+  if (game::Pickable* chunk = pickable.Get()) chunk->Init(collectableLayer);
+
+  GameManager* manager = GameManager::Instance();
+  platform::Transform* killer = manager ? manager->CollectableParticleKiller.Get() : nullptr;
+  for (const auto& ref : particles) {
+    platform::ParticleSystem* p = ref.Get();
+    if (!p) continue;
+    p->SetStartColor(color);
+    if (p->CollisionEnabled() && killer) p->AddPlane(*killer);
+  }
+}
+
+void Collectable::Activate() {
+  open = true;
+  if (platform::Collider* c = collider.Get()) c->SetIsTrigger(true);
+  if (game::Pickable* chunk = pickable.Get()) chunk->GetObject().SetActive(true);
+}
+
+void Collectable::OnTriggerEnter(platform::Collider& other) {
+  // Only an open piece can be dug: the vehicle's own trigger also reports touching the solid
+  // pieces of the next layer.
+  if (!open || broken || !other.GetObject().CompareTag(LOADER)) return;
+  Break();
+}
+
+void Collectable::Break() {
+  broken = true;
+  if (platform::Collider* c = collider.Get()) c->SetEnabled(false);
+  for (const auto& r : meshRenderers) {
+    if (platform::MeshRenderer* m = r.Get()) m->SetEnabled(false);
+  }
+  for (const auto& p : particles) {
+    if (platform::ParticleSystem* ps = p.Get()) ps->Play();
+  }
+  if (game::Pickable* chunk = pickable.Get()) chunk->EnablePickable();
+  if (game::Diamond* diamond = Diamond.Get()) diamond->Collect();
+}
+
+}  // namespace game
