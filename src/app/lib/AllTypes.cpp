@@ -1,5 +1,6 @@
 #include "app/lib/AllTypes.h"
 
+#include "game/collection/CollectionTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/effects/AmbientTypes.h"
 #include "game/effects/AudioTypes.h"
@@ -17,6 +18,7 @@ void RegisterAllTypes() {
   platform::RegisterAudioTypes();
   platform::RegisterInputTypes();
   game::RegisterCoreTypes();
+  game::RegisterCollectionTypes();
   game::RegisterAudioTypes();
   game::RegisterAmbientTypes();
   game::RegisterPlayerTypes();

@@ -32,7 +32,7 @@ void ParticleSimulation::OnLateFrame() {
   for (std::size_t i = active_.size(); i-- > 0;) {
     ParticleSystem* p = active_[i];
     p->Simulate(dt);
-    if (!p->IsAlive()) Remove(*p);
+    if (!p->HasLife()) Remove(*p);
   }
 }
 

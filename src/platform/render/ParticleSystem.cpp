@@ -65,7 +65,7 @@ void ParticleSystem::ValidateFields(ValidationReport& r) const {
 }
 
 void ParticleSystem::Join() {
-  if (activeIndex_ >= 0 || !IsAlive() || !IsActiveAndEnabled()) return;
+  if (activeIndex_ >= 0 || !HasLife() || !IsActiveAndEnabled()) return;
   if (!sim_) sim_ = ParticleSimulation::Current();
   if (sim_) sim_->Add(*this);
 }

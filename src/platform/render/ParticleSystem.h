@@ -41,7 +41,7 @@ class ParticleSystem : public Component {
   // True while new particles are being made.
   bool IsEmitting() const { return emitting_; }
   // True while playing or while particles are still alive.
-  bool IsAlive() const { return playing_ || !particles_.empty(); }
+  bool HasLife() const { return playing_ || !particles_.empty(); }
   // Number of live particles.
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
   // The live particles (positions in world space with SimulateInWorldSpace, else local).

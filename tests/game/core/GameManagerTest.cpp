@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "game/core/CollectableLayer.h"
+#include "game/collection/CollectableLayer.h"
+#include "game/collection/Collectable.h"
+#include "game/collection/CollectableColoring.h"
+#include "game/collection/CollectionTypes.h"
+#include "game/collection/Pickable.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScene.h"
 #include "game/core/Helper.h"
@@ -87,7 +91,11 @@ Level BuildLevel(platform::Scene& s, Assets& assets, int layerCount, std::vector
     auto* layerObject = s.CreateObject("Layer" + std::to_string(i), &layersRoot->GetTransform());
     auto* layer = layerObject->AddComponent<CollectableLayer>();
     for (int p = 0; p < pieces; ++p) {
-      s.CreateObject("Piece" + std::to_string(p), &layerObject->GetTransform())->AddComponent<platform::MeshRenderer>();
+      auto* piece = s.CreateObject("Piece" + std::to_string(p), &layerObject->GetTransform());
+      piece->AddComponent<platform::MeshRenderer>();
+      piece->AddComponent<game::CollectableColoring>();
+      piece->AddComponent<game::Collectable>();
+      s.CreateObject("Chunk", &piece->GetTransform())->AddComponent<game::Pickable>();
     }
     level.layers.push_back(layer);
     refs.emplace_back(layer);
@@ -133,6 +141,7 @@ std::size_t LayerColourErrors() { return Log::Count(LogLevel::Error, "Layers and
 struct GameManagerTest : ::testing::Test {
   void SetUp() override {
     game::RegisterCoreTypes();
+    game::RegisterCollectionTypes();
     platform::Register<platform::MeshRenderer>();
     game::SceneLoader::ResetCurrentScene();
   }

@@ -36,12 +36,12 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateWhilePlaying) {
   EXPECT_EQ(p->ParticleCount(), 10);
   p->Stop();
   EXPECT_FALSE(p->IsPlaying());
-  EXPECT_TRUE(p->IsAlive()) << "stopping lets the live particles finish";
+  EXPECT_TRUE(p->HasLife()) << "stopping lets the live particles finish";
   world.StepFrames(10);
   EXPECT_EQ(p->ParticleCount(), 10);
   p->Stop(true);
   EXPECT_EQ(p->ParticleCount(), 0);
-  EXPECT_FALSE(p->IsAlive());
+  EXPECT_FALSE(p->HasLife());
 }
 
 TEST_F(ParticleSystemTest, PlayWhilePlayingDoesNotRestartTheCycle) {
