@@ -190,13 +190,10 @@ void World::RunCreateEnable(std::size_t from) {
     if (!life.created) {
       life.created = true;
       c->OnCreate();
-      if (!life.pendingFirstFrame && !life.firstFrameDone) {
-        life.pendingFirstFrame = true;
-        firstFramePending_.push_back(c);
-      }
     }
     if (c->IsAlive() && c->Enabled() && o.ActiveInHierarchy() && !life.live) {
       life.live = true;
+      QueueFirstFrame(*c);
       c->OnEnable();
     }
   }
@@ -262,6 +259,7 @@ void World::OnEnabledChanged(Component& c) {
   if (!life.created || life.destroying) return;
   if (c.IsActiveAndEnabled() && !life.live) {
     life.live = true;
+    QueueFirstFrame(c);
     c.OnEnable();
   } else if (!c.IsActiveAndEnabled() && life.live) {
     life.live = false;
@@ -359,6 +357,13 @@ void World::TearDown(Scene& scene) {
   for (SceneObject* r : roots) DestroyObject(*r);
 }
 
+void World::QueueFirstFrame(Component& c) {
+  Component::LifeState& life = c.Life_();
+  if (life.firstFrameDone || life.pendingFirstFrame) return;
+  life.pendingFirstFrame = true;
+  firstFramePending_.push_back(&c);
+}
+
 void World::RunFirstFrames() {
   const std::size_t n = firstFramePending_.size();
   std::size_t w = 0;
@@ -366,11 +371,10 @@ void World::RunFirstFrames() {
     Component* c = firstFramePending_[i];
     if (!c->IsAlive()) continue;
     Component::LifeState& life = c->Life_();
-    if (!c->IsActiveAndEnabled()) {
-      firstFramePending_[w++] = c;  // waits until enabled
-      continue;
-    }
     life.pendingFirstFrame = false;
+    // Switched off before its first frame: it queues again when it comes back, so waiting
+    // components cost nothing per frame.
+    if (!c->IsActiveAndEnabled() || life.firstFrameDone) continue;
     life.firstFrameDone = true;
     c->OnFirstFrame();
     if (!c->IsAlive()) continue;

@@ -136,6 +136,7 @@ class World {
   void DeactivateSubtree(SceneObject& root);
   void CollectPreOrder(SceneObject& o, bool onlyActive);
   void RunCreateEnable(std::size_t from);
+  void QueueFirstFrame(Component& c);
   void RunFirstFrames();
   void RunFrame();
   void RunPhysics();
