@@ -1,0 +1,55 @@
+#pragma once
+#include <optional>
+
+#include "platform/physics/BulletHeaders.h"
+#include "platform/physics/Collider.h"
+
+namespace platform {
+
+class BulletWorld;
+
+// The Bullet side of one collider, internal to the physics module: its collision object, its shape (built in place, so
+// changing a size never allocates) and its standing in the world (enabled, moving, the body it belongs to).
+class ColliderProxy {
+ public:
+  explicit ColliderProxy(Collider& owner);
+  ColliderProxy(const ColliderProxy&) = delete;
+  ColliderProxy& operator=(const ColliderProxy&) = delete;
+
+  // The collider this record belongs to.
+  Collider& Owner() const { return *owner_; }
+  // The proxy of a Bullet collision object of ours.
+  static ColliderProxy* Of(const btCollisionObject* object) {
+    return static_cast<ColliderProxy*>(object->getUserPointer());
+  }
+
+  // Takes the collider's world pose and shape from its object. True when the shape was rebuilt.
+  bool TakePose();
+  // The current shape (valid after the first TakePose).
+  btConvexShape* Shape() const { return shape_; }
+  // The collision object Bullet stores.
+  btCollisionObject& Object() { return object_; }
+  const btCollisionObject& Object() const { return object_; }
+
+  // Standing in the world, kept by BulletWorld.
+  BulletWorld* world = nullptr;     // set while the object is in a Bullet world
+  bool enabled = false;             // takes part in overlaps and queries
+  bool moving = false;              // follows its object at every step
+  const Component* body = nullptr;  // nearest CharacterBody or KinematicBody above it (moving only)
+  int movingIndex = -1;             // place in the world's list of moving proxies
+  int allIndex = -1;                // place in the world's list of all proxies
+
+ private:
+  void Build(const Collider::Geometry& g);
+
+  Collider* owner_;
+  btCollisionObject object_;
+  std::optional<btBoxShape> box_;
+  std::optional<btSphereShape> sphere_;
+  std::optional<btCapsuleShape> capsule_;
+  btConvexShape* shape_ = nullptr;
+  Collider::Geometry built_;
+  Quat axisRotation_{1, 0, 0, 0};
+};
+
+}  // namespace platform

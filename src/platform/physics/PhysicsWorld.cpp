@@ -1,0 +1,92 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/CharacterBody.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ColliderProxy.h"
+#include "platform/physics/KinematicBody.h"
+#include "platform/physics/TriggerTracker.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+namespace {
+
+bool IsBody(const Component& c) {
+  return dynamic_cast<const CharacterBody*>(&c) != nullptr || dynamic_cast<const KinematicBody*>(&c) != nullptr;
+}
+
+// The nearest body on the collider's object or above it, or null: the collider is static.
+// A body whose destruction has begun no longer counts.
+const Component* NearestBody(const Collider& c) {
+  for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
+    for (const auto& comp : t->GetObject().Components()) {
+      if (comp->IsAlive() && !comp->Life_().destroying && IsBody(*comp)) return comp.get();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : bullet_(std::make_unique<BulletWorld>()), triggers_(std::make_unique<TriggerTracker>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::OnPhysicsStep(float fixedDelta) {
+  (void)fixedDelta;
+  bullet_->StepMoving();
+  bullet_->CollectOverlaps(triggers_->Found());
+  triggers_->Commit();
+}
+
+void PhysicsWorld::OnSceneUnloaded() { triggers_->Clear(); }
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
+                           RaycastHit& hit) {
+  return bullet_->Raycast(origin, direction, maxDistance, layerMask, hit);
+}
+
+int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
+                             std::vector<RaycastHit>& hits) {
+  return bullet_->RaycastAll(origin, direction, maxDistance, layerMask, hits);
+}
+
+std::size_t PhysicsWorld::ColliderCount() const { return bullet_->ProxyCount(); }
+std::size_t PhysicsWorld::MovingCount() const { return bullet_->MovingCount(); }
+std::size_t PhysicsWorld::PairCount() const { return bullet_->PairCount(); }
+std::size_t PhysicsWorld::OverlapCount() const { return triggers_->OverlapCount(); }
+
+void PhysicsWorld::Add_(Collider& c) { bullet_->Add(*c.Proxy_()); }
+
+void PhysicsWorld::Register_(Collider& c) {
+  const Component* body = NearestBody(c);
+  bullet_->Enable(*c.Proxy_(), body != nullptr, body);
+}
+
+void PhysicsWorld::Unregister_(Collider& c) {
+  triggers_->Forget(c);
+  if (ColliderProxy* p = c.Proxy_()) bullet_->Disable(*p);
+}
+
+void PhysicsWorld::Remove_(Collider& c) {
+  triggers_->Forget(c);
+  if (ColliderProxy* p = c.Proxy_()) bullet_->Remove(*p);
+}
+
+void PhysicsWorld::ShapeChanged_(Collider& c) {
+  if (ColliderProxy* p = c.Proxy_()) bullet_->Refresh(*p);
+}
+
+void PhysicsWorld::BodyChanged_(Component& body) {
+  scratch_.clear();
+  body.GetObject().GetComponentsInChildren(scratch_);
+  for (Collider* c : scratch_) {
+    if (!c->IsRegistered() || !c->Proxy_()) continue;
+    const Component* nearest = NearestBody(*c);
+    bullet_->SetMotion(*c->Proxy_(), nearest != nullptr, nearest);
+  }
+  scratch_.clear();
+}
+
+}  // namespace platform

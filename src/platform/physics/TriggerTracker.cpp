@@ -1,0 +1,82 @@
+#include "platform/physics/TriggerTracker.h"
+
+#include <algorithm>
+
+#include "platform/physics/Collider.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+TriggerTracker::Pair TriggerTracker::MakePair(Collider& x, Collider& y) {
+  const std::uint64_t sx = x.Life_().serial, sy = y.Life_().serial;
+  return sx < sy ? Pair{sx, sy, &x, &y} : Pair{sy, sx, &y, &x};
+}
+
+void TriggerTracker::Commit() {
+  std::sort(found_.begin(), found_.end());
+  // Broadphase pairs are unique, but a collider pair must never be reported twice.
+  found_.erase(std::unique(found_.begin(), found_.end(),
+                           [](const Pair& x, const Pair& y) { return x.first == y.first && x.second == y.second; }),
+               found_.end());
+  reports_.clear();
+  auto report = [this](const Pair& p, bool enter) {
+    reports_.push_back(Report{Ref<Collider>(p.a), Ref<Collider>(p.b), p.a->Activation_(), p.b->Activation_(), enter});
+  };
+  // Enters first, then exits, each in creation order of the colliders.
+  for (const Pair& p : found_) {
+    if (!std::binary_search(current_.begin(), current_.end(), p)) report(p, true);
+  }
+  for (const Pair& p : current_) {
+    if (!std::binary_search(found_.begin(), found_.end(), p)) report(p, false);
+  }
+  current_.swap(found_);
+  found_.clear();
+
+  // Handlers may disable, deactivate or destroy anything, including the colliders of reports still
+  // to come: each report is checked again before every call. By index and by copy, since a
+  // handler may even end the scene (which clears the list).
+  for (std::size_t k = 0; k < reports_.size(); ++k) {
+    const Report r = reports_[k];
+    if (!StillValid(r)) continue;
+    Send(r, r.a->GetObject(), *r.b);
+    if (!StillValid(r)) continue;
+    Send(r, r.b->GetObject(), *r.a);
+  }
+  reports_.clear();
+}
+
+bool TriggerTracker::StillValid(const Report& r) {
+  const Collider* a = r.a.Get();
+  const Collider* b = r.b.Get();
+  return a && b && a->IsRegistered() && b->IsRegistered() && a->Activation_() == r.activationA &&
+         b->Activation_() == r.activationB;
+}
+
+void TriggerTracker::Send(const Report& r, SceneObject& to, Collider& other) {
+  // By index: a handler may add components (they have not had their first frame and are skipped).
+  const auto& components = to.Components();
+  for (std::size_t k = 0; k < components.size(); ++k) {
+    if (!StillValid(r)) return;
+    Component* c = components[k].get();
+    if (!c->IsAlive() || !c->IsActiveAndEnabled() || !c->Life_().firstFrameDone) continue;
+    if (r.enter) {
+      c->OnTriggerEnter(other);
+    } else {
+      c->OnTriggerExit(other);
+    }
+  }
+}
+
+void TriggerTracker::Forget(const Collider& c) {
+  current_.erase(
+      std::remove_if(current_.begin(), current_.end(), [&](const Pair& p) { return p.a == &c || p.b == &c; }),
+      current_.end());
+}
+
+void TriggerTracker::Clear() {
+  current_.clear();
+  found_.clear();
+  reports_.clear();
+}
+
+}  // namespace platform

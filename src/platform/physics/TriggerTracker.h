@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/scene/Ref.h"
+
+namespace platform {
+
+class Collider;
+class SceneObject;
+
+// Internal to the physics module: the trigger overlaps of the last physics step, and the delivery of their beginnings
+// and ends to the components of both colliders' objects, in the order of the colliders' creation.
+class TriggerTracker {
+ public:
+  // One overlap: `a` is the collider made first.
+  struct Pair {
+    std::uint64_t first = 0;   // a's creation serial
+    std::uint64_t second = 0;  // b's creation serial
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    friend bool operator<(const Pair& x, const Pair& y) {
+      return x.first != y.first ? x.first < y.first : x.second < y.second;
+    }
+  };
+
+  // Makes the pair of two colliders in creation order.
+  static Pair MakePair(Collider& x, Collider& y);
+
+  // This step's overlaps, filled by the broadphase pass (emptied by Commit).
+  std::vector<Pair>& Found() { return found_; }
+  // Takes this step's overlaps as the current ones and delivers the enters, then the exits.
+  void Commit();
+  // The collider left the world: its overlaps end without an exit report.
+  void Forget(const Collider& c);
+  // Forgets every overlap (scene unload).
+  void Clear();
+  // Number of current overlaps.
+  std::size_t OverlapCount() const { return current_.size(); }
+
+ private:
+  struct Report {
+    Ref<Collider> a;
+    Ref<Collider> b;
+    std::uint32_t activationA = 0;
+    std::uint32_t activationB = 0;
+    bool enter = false;
+  };
+  static bool StillValid(const Report& r);
+  static void Send(const Report& r, SceneObject& to, Collider& other);
+
+  std::vector<Pair> current_;
+  std::vector<Pair> found_;
+  std::vector<Report> reports_;
+};
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+// The physics step and the character body's move allocate nothing once warmed up: every heap
+// allocation of this test program, ours and Bullet's, is counted while they run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include "PhysicsTestKit.h"
+
+namespace {
+
+bool gCounting = false;
+long gAllocations = 0;
+
+void* Counted(std::size_t n) {
+  if (gCounting) ++gAllocations;
+  return std::malloc(n ? n : 1);
+}
+
+void* BulletAlloc(std::size_t n) { return Counted(n); }
+void BulletFree(void* p) { std::free(p); }
+
+// Installed before main: Bullet's allocations go through the counter from the first one on.
+const bool gBulletHooked = [] {
+  btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+  return true;
+}();
+
+}  // namespace
+
+// Replacements of the global allocation functions (plain malloc and free underneath).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  void* p = Counted(n);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+void* operator new[](std::size_t n) {
+  void* p = Counted(n);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace platform;
+using namespace physics_test;
+using testing_support::TestWorld;
+
+class Counter : public Component {
+ public:
+  int enters = 0, exits = 0;
+  void OnTriggerEnter(Collider&) override { ++enters; }
+  void OnTriggerExit(Collider&) override { ++exits; }
+};
+
+// Breaks once when touched, as a piece of ground does: its collider goes off.
+class Piece : public Component {
+ public:
+  void OnTriggerEnter(Collider&) override { GetComponent<Collider>()->SetEnabled(false); }
+};
+
+TEST(AllocationTest, StepsAndMovesAllocateNothingAfterWarmUp) {
+  ASSERT_TRUE(gBulletHooked);
+  RegisterPhysicsTypes();
+  TestWorld tw;
+  Floor(tw, 0);
+  // A field of trigger pieces the body drives through, with posts it slides along.
+  std::vector<Collider*> pieces;
+  for (int x = 0; x < 40; ++x) {
+    for (int z = 0; z < 40; ++z) {
+      SceneObject* piece = Make(tw, "Piece", {x * 0.5f, 0.25f, z * 0.5f});
+      pieces.push_back(AddBox(piece, {0.5f, 0.5f, 0.5f}, true));
+      if ((x + z) % 2) piece->AddComponent<Piece>();
+    }
+  }
+  for (int i = 0; i < 5; ++i) AddBox(Make(tw, "Post", {3.0f + i * 3, 1, 6.3f}), {0.4f, 2, 0.4f}, false);
+  CharacterBody* body = Body(tw, {1, 0.05f, 5});
+  body->GetComponent<Walker>()->SetEnabled(false);  // moved by hand below
+  auto* counter = body->GetObject().AddComponent<Counter>();
+  SceneObject* chunk = Make(tw, "Chunk", {2, 0.3f, 2});
+  chunk->AddComponent<KinematicBody>();
+  AddSphere(chunk, 0.3f, true);
+  tw.StepFrames(5);
+
+  PhysicsWorld& physics = Physics(tw);
+  auto lap = [&] {
+    for (Collider* c : pieces) c->SetEnabled(true);  // the broken half comes back
+    for (int i = 0; i < 200; ++i) {
+      const float s = i < 100 ? 1.0f : -1.0f;
+      body->SimpleMove({6 * s, 0, 0.8f * s});
+      chunk->GetTransform().SetPosition({2 + (i % 100) * 0.15f, 0.3f, 2 + (i % 50) * 0.1f});
+      physics.OnPhysicsStep(0.02f);
+    }
+  };
+  lap();
+  lap();
+  const int entersBefore = counter->enters;
+  gAllocations = 0;
+  gCounting = true;
+  lap();
+  gCounting = false;
+  EXPECT_EQ(gAllocations, 0);
+  EXPECT_GT(counter->enters, entersBefore + 50);  // the lap did drive through pieces
+  EXPECT_GT(physics.PairCount(), 0u);
+}
+
+}  // namespace
