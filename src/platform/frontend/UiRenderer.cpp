@@ -94,6 +94,12 @@ bool UiRenderer::Init(const FontAtlas& atlas, TextureLibrary& textures, std::str
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
 
+  // Room for a busy screen (and the frame-time graph) from the start, so a pass that grows
+  // by a few quads never reallocates mid-game.
+  vertices_.reserve(4 * 2048);
+  spriteOf_.reserve(2048);
+  drawList_.reserve(256);
+  labelGlyphs_.reserve(64);
   glGenVertexArrays(1, &array_);
   glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);
@@ -108,6 +114,7 @@ bool UiRenderer::Init(const FontAtlas& atlas, TextureLibrary& textures, std::str
     offset += static_cast<std::size_t>(sizes[a]) * sizeof(float);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  GrowIndices(2048);
   glBindVertexArray(0);
   return true;
 }
@@ -228,24 +235,26 @@ void UiRenderer::AddLabel(std::string_view text, const Vec2& min, const Vec2& ma
   AddGlyphs(labelGlyphs_, Mat4(1.0f), fontSize, color, nullptr);
 }
 
+void UiRenderer::GrowIndices(std::size_t quads) {
+  // Quads share one index pattern, grown when a pass has more quads than ever before.
+  if (quads <= indexQuads_) return;
+  indexQuads_ = std::max(quads, indexQuads_ * 2);
+  std::vector<std::uint32_t> idx(indexQuads_ * 6);
+  for (std::uint32_t q = 0; q < indexQuads_; ++q) {
+    const std::uint32_t b = q * 4;
+    const std::uint32_t tri[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+    std::copy(tri, tri + 6, &idx[q * 6]);
+  }
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+}
+
 void UiRenderer::End() {
   if (vertices_.empty() || !program_.Id()) {
     stats_ = building_;
     return;
   }
-  // Quads share one index pattern, grown when a pass has more quads than ever before.
-  const std::size_t quads = vertices_.size() / 4;
   glBindVertexArray(array_);
-  if (quads > indexQuads_) {
-    indexQuads_ = std::max(quads, indexQuads_ * 2);
-    std::vector<std::uint32_t> idx(indexQuads_ * 6);
-    for (std::uint32_t q = 0; q < indexQuads_; ++q) {
-      const std::uint32_t b = q * 4;
-      const std::uint32_t tri[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-      std::copy(tri, tri + 6, &idx[q * 6]);
-    }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
-  }
+  GrowIndices(vertices_.size() / 4);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   const std::size_t bytes = vertices_.size() * sizeof(Vertex);
   if (bytes > vertexBytes_) vertexBytes_ = std::max(bytes, vertexBytes_ * 2);

@@ -70,6 +70,8 @@ class UiRenderer {
   };
   void AddQuad(const Vec2 (&screen)[4], const Vec2 (&local)[4], const Vec2 (&uv)[4], const Color& c, const Vec2& half,
                float radius, float mode, GLuint sprite);
+  // With the vertex array bound: the index buffer covers at least `quads` quads.
+  void GrowIndices(std::size_t quads);
   void AddGlyphs(const std::vector<UiGlyph>& glyphs, const Mat4& toScreen, float fontSize, const Color& color,
                  const UiText* animated);
 
