@@ -7,6 +7,7 @@
 #include "game/player/PlayerTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/input/InputTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
 
@@ -17,6 +18,7 @@ void RegisterAllTypes() {
   platform::RegisterUiTypes();
   platform::RegisterAudioTypes();
   platform::RegisterInputTypes();
+  platform::RegisterPhysicsTypes();
   game::RegisterCoreTypes();
   game::RegisterCollectionTypes();
   game::RegisterAudioTypes();

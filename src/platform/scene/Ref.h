@@ -12,6 +12,23 @@ class RefBase {
   RefBase(const RefBase& o) : target_(o.target_), typed_(o.typed_), life_(o.life_) {
     if (life_) life_->Retain();
   }
+  RefBase(RefBase&& o) noexcept : target_(o.target_), typed_(o.typed_), life_(o.life_) {
+    o.target_ = nullptr;
+    o.typed_ = nullptr;
+    o.life_ = nullptr;
+  }
+  RefBase& operator=(RefBase&& o) noexcept {
+    if (this != &o) {
+      Drop();
+      target_ = o.target_;
+      typed_ = o.typed_;
+      life_ = o.life_;
+      o.target_ = nullptr;
+      o.typed_ = nullptr;
+      o.life_ = nullptr;
+    }
+    return *this;
+  }
   RefBase& operator=(const RefBase& o) {
     if (this != &o) {
       if (o.life_) o.life_->Retain();
@@ -61,6 +78,10 @@ template <class T>
 class Ref : public RefBase {
  public:
   Ref() = default;
+  Ref(const Ref&) = default;
+  Ref(Ref&&) noexcept = default;
+  Ref& operator=(const Ref&) = default;
+  Ref& operator=(Ref&&) noexcept = default;
   Ref(std::nullptr_t) {}
   Ref(T* target) { Assign(target); }
   Ref(T& target) { Assign(&target); }

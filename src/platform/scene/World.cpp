@@ -354,6 +354,7 @@ void World::TearDown(Scene& scene) {
     }
   }
   scratch_.resize(from);
+  scene.ClearRoots();  // the whole scene goes: no root needs unhooking one by one
   for (SceneObject* r : roots) DestroyObject(*r);
 }
 
