@@ -3,6 +3,7 @@
 #include "game/effects/AudioHandler.h"
 #include "game/effects/AudioPlayer.h"
 #include "game/effects/AudioPlayerRandom.h"
+#include "game/effects/DrivingAudio.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -13,6 +14,7 @@ void RegisterAudioTypes() {
   platform::Register<AudioHandler>();
   platform::Register<AudioPlayer>();
   platform::Register<AudioPlayerRandom>();
+  platform::Register<DrivingAudio>();
 }
 
 }  // namespace game

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "game/effects/AudioTypes.h"
+#include "game/effects/DrivingAudio.h"
+#include "game/player/InputHandler.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/math/Math.h"
+#include "platform/scene/TypeBuilder.h"
+#include "support/TestWorld.h"
+
+namespace effects_test {
+namespace {
+
+using game::DrivingAudio;
+using platform::AudioClip;
+using platform::AudioSource;
+using platform::Vec3;
+
+// Sets a described field by its designer name, as a scene file would.
+template <class V>
+void SetField(platform::Referenceable& object, std::string_view name, V value) {
+  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
+  ASSERT_NE(type, nullptr) << "type not registered";
+  const platform::FieldInfo* field = type->FindField(name);
+  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
+  ASSERT_EQ(field->type, platform::ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
+  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
+}
+
+std::unique_ptr<AudioClip> Loop(const char* name) {
+  auto c = std::make_unique<AudioClip>(1, 1000, std::vector<std::int16_t>(1000));  // 1 s
+  c->SetResourceName(name);
+  return c;
+}
+
+// The vehicle: a looping source and the engine sound, in a world at 50 frames a second.
+class AudioDrivingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game::RegisterAudioTypes();
+    vehicle = world.Create("Loader");
+    source = vehicle->AddComponent<AudioSource>();
+    source->SetLoop(true);
+    engine = Engine(vehicle);
+  }
+  DrivingAudio* Engine(platform::SceneObject* on) {
+    auto* e = on->AddComponent<DrivingAudio>();
+    SetField(*e, "input", &input);
+    SetField(*e, "idleClip", idle.get());
+    SetField(*e, "drivingClip", drive.get());
+    return e;
+  }
+  platform::HeadlessAudioBackend& Backend() { return *world.World().GetSystem<platform::AudioService>().Headless(); }
+
+  testing_support::TestWorld world{0.02f};
+  game::InputHandler input;
+  std::unique_ptr<AudioClip> idle = Loop("idle");
+  std::unique_ptr<AudioClip> drive = Loop("drive");
+  platform::SceneObject* vehicle = nullptr;
+  AudioSource* source = nullptr;
+  DrivingAudio* engine = nullptr;
+};
+
+TEST_F(AudioDrivingTest, TheEngineIdlesFromTheFirstFrame) {
+  world.StepFrames(1);
+  EXPECT_FALSE(engine->Driving());
+  EXPECT_EQ(source->Clip(), idle.get());
+  EXPECT_TRUE(source->IsPlaying());
+  world.Simulate(2.5f);
+  EXPECT_TRUE(source->IsPlaying()) << "the source's looping keeps it going";
+  EXPECT_EQ(Backend().StartedCount(), 1u);
+}
+
+TEST_F(AudioDrivingTest, EachChangeOfInputRestartsTheMatchingClipAndSteadyInputNeverDoes) {
+  world.StepFrames(10);
+  input.RawInput = Vec3(0.5f, 0, 0.5f);
+  world.StepFrames(1);
+  EXPECT_TRUE(engine->Driving());
+  EXPECT_EQ(source->Clip(), drive.get());
+  EXPECT_EQ(Backend().PlayingCount(*drive), 1);
+  EXPECT_EQ(Backend().PlayingCount(*idle), 0);
+  EXPECT_FLOAT_EQ(source->PlaybackTime(), 0.0f) << "from its beginning";
+
+  // The stick moves about but never lets go: the driving clip just goes on.
+  const Vec3 steady[] = {{1, 0, 0}, {0, 0, -0.2f}, {-0.7f, 0, 0.7f}, {0.01f, 0, 0}};
+  for (const Vec3& v : steady) {
+    input.RawInput = v;
+    world.StepFrames(20);
+  }
+  EXPECT_EQ(Backend().StartedCount(), 2u);
+  EXPECT_NEAR(source->PlaybackTime(), 0.6f, 1e-3) << "80 frames in, wrapped once";
+
+  input.RawInput = Vec3(0);
+  world.StepFrames(1);
+  EXPECT_FALSE(engine->Driving());
+  EXPECT_EQ(source->Clip(), idle.get());
+  EXPECT_FLOAT_EQ(source->PlaybackTime(), 0.0f);
+  EXPECT_EQ(Backend().PlayingVoiceCount(), 1);
+
+  input.RawInput = Vec3(0, 0, 1);
+  world.StepFrames(1);
+  EXPECT_EQ(source->Clip(), drive.get());
+  EXPECT_FLOAT_EQ(source->PlaybackTime(), 0.0f) << "restarted, not resumed";
+  EXPECT_EQ(Backend().StartedCount(), 4u);
+}
+
+TEST_F(AudioDrivingTest, MovingMeansASquaredLengthOfAtLeastTheZeroTest) {
+  struct Case {
+    const char* name;
+    Vec3 input;
+    bool moving;
+  };
+  const Case cases[] = {
+      {"zero", {0, 0, 0}, false},
+      {"just below the test", {9e-6f, 0, 0}, false},
+      {"split below the test", {7e-6f, 0, -7e-6f}, false},
+      {"just above the test", {1.1e-5f, 0, 0}, true},
+      {"full stick", {0, 0, -1}, true},
+      {"the middle component counts too", {0, 1e-4f, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(platform::math::IsZero(c.input), !c.moving) << "the case is on the wrong side of the test";
+    input.RawInput = c.input;
+    world.StepFrames(1);
+    EXPECT_EQ(engine->Driving(), c.moving);
+    EXPECT_EQ(source->Clip(), c.moving ? drive.get() : idle.get());
+    input.RawInput = Vec3(0);
+    world.StepFrames(1);
+  }
+}
+
+TEST_F(AudioDrivingTest, InputAlreadyHeldOnTheFirstFrameDrivesAtOnce) {
+  input.RawInput = Vec3(1, 0, 0);
+  world.StepFrames(1);
+  EXPECT_TRUE(engine->Driving());
+  EXPECT_EQ(Backend().PlayingCount(*drive), 1);
+  EXPECT_EQ(Backend().PlayingVoiceCount(), 1);
+}
+
+TEST_F(AudioDrivingTest, AVehicleWithoutASourceGetsALoopingOne) {
+  platform::SceneObject* bare = world.Create("Bare");
+  DrivingAudio* e = Engine(bare);
+  std::vector<AudioSource*> sources;
+  bare->GetComponents(sources);
+  ASSERT_EQ(sources.size(), 1u);
+  EXPECT_TRUE(sources[0]->Loop());
+  world.Simulate(3.0f);
+  EXPECT_TRUE(sources[0]->IsPlaying());
+  EXPECT_FALSE(e->Driving());
+  // A vehicle that has one keeps it and its settings.
+  std::vector<AudioSource*> own;
+  vehicle->GetComponents(own);
+  EXPECT_EQ(own.size(), 1u);
+}
+
+TEST_F(AudioDrivingTest, MissingPiecesLeaveTheEngineQuietOrIdleButNeverBreak) {
+  platform::SceneObject* o = world.Create("NoInput");
+  auto* noInput = o->AddComponent<DrivingAudio>();
+  SetField(*noInput, "idleClip", idle.get());
+  input.RawInput = Vec3(1, 0, 0);
+  world.StepFrames(2);
+  EXPECT_FALSE(noInput->Driving()) << "without an input handler the engine idles";
+
+  platform::Destroy(source);  // the vehicle's source is gone
+  input.RawInput = Vec3(0);
+  world.StepFrames(1);
+  input.RawInput = Vec3(1, 0, 0);
+  world.StepFrames(1);
+  EXPECT_TRUE(engine->Driving());
+}
+
+}  // namespace
+}  // namespace effects_test
