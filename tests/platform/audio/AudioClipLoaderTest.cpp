@@ -33,7 +33,7 @@ class AudioClipLoaderTest : public ::testing::Test {
     root =
         fs::temp_directory_path() / ("digbridge-audio-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
     fs::create_directories(root / "audio");
-    WavSpec beep;
+    WavShape beep;
     beep.rate = 1000;
     beep.data = Pcm16(std::vector<std::int16_t>(250, 100));
     Write("audio/beep.wav", MakeWav(beep));

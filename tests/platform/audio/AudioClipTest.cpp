@@ -15,7 +15,7 @@ using platform::AudioClip;
 
 struct GoodCase {
   const char* name;
-  WavSpec spec;
+  WavShape shape;
   int channels;
   int frequency;
   std::size_t frames;
@@ -25,12 +25,12 @@ struct GoodCase {
 std::vector<GoodCase> GoodCases() {
   std::vector<GoodCase> cases;
   {
-    WavSpec s;
+    WavShape s;
     s.data = Pcm16({0, 32767, -32768, 1000});
     cases.push_back({"mono 16-bit 44.1 kHz", s, 1, 44100, 4, {0, 32767, -32768, 1000}});
   }
   {
-    WavSpec s;
+    WavShape s;
     s.channels = 2;
     s.rate = 22050;
     s.data = Pcm16({1, -1, 2, -2, 3, -3});
@@ -38,14 +38,14 @@ std::vector<GoodCase> GoodCases() {
   }
   {
     // 8-bit samples are unsigned around 128.
-    WavSpec s;
+    WavShape s;
     s.bits = 8;
     s.rate = 8000;
     s.data = {0, 128, 255};
     cases.push_back({"mono 8-bit 8 kHz", s, 1, 8000, 3, {-32768, 0, 32512}});
   }
   {
-    WavSpec s;
+    WavShape s;
     s.bits = 8;
     s.channels = 2;
     s.rate = 11025;
@@ -53,14 +53,14 @@ std::vector<GoodCase> GoodCases() {
     cases.push_back({"stereo 8-bit 11.025 kHz", s, 2, 11025, 2, {0, -32768, 32512, 0}});
   }
   {
-    WavSpec s;
+    WavShape s;
     s.format = 0xFFFE;
     s.rate = 48000;
     s.data = Pcm16({5, 6});
     cases.push_back({"extensible PCM", s, 1, 48000, 2, {5, 6}});
   }
   {
-    WavSpec s;
+    WavShape s;
     s.extraChunkFirst = true;
     s.data = Pcm16({7});
     cases.push_back({"odd-sized chunk before the format (padding)", s, 1, 44100, 1, {7}});
@@ -72,7 +72,7 @@ TEST(AudioClipWav, ReadsPcmOfEveryTakenShape) {
   for (const GoodCase& c : GoodCases()) {
     SCOPED_TRACE(c.name);
     std::string error;
-    const std::vector<std::uint8_t> bytes = MakeWav(c.spec);
+    const std::vector<std::uint8_t> bytes = MakeWav(c.shape);
     std::unique_ptr<AudioClip> clip = AudioClip::FromWav(bytes, error);
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_EQ(clip->Channels(), c.channels);
@@ -84,7 +84,7 @@ TEST(AudioClipWav, ReadsPcmOfEveryTakenShape) {
 }
 
 TEST(AudioClipWav, LengthIsFramesOverRateForAnyRate) {
-  WavSpec s;
+  WavShape s;
   s.rate = 1000;
   s.channels = 2;
   s.data = Pcm16(std::vector<std::int16_t>(2 * 1500));  // 1500 stereo frames
@@ -95,7 +95,7 @@ TEST(AudioClipWav, LengthIsFramesOverRateForAnyRate) {
 }
 
 TEST(AudioClipWav, ChunksAfterTheSampleDataAndAWrongRiffSizeAreIgnored) {
-  WavSpec s;
+  WavShape s;
   s.data = Pcm16({1, 2});
   std::vector<std::uint8_t> bytes = MakeWav(s);
   bytes[4] = bytes[5] = bytes[6] = bytes[7] = 0xFF;  // writers that stream leave this wrong
@@ -116,7 +116,7 @@ struct BadCase {
 std::vector<BadCase> BadCases() {
   std::vector<BadCase> cases;
   auto with = [](auto change) {
-    WavSpec s;
+    WavShape s;
     s.data = Pcm16({1, 2, 3, 4});
     change(s);
     return MakeWav(s);
@@ -125,7 +125,7 @@ std::vector<BadCase> BadCases() {
   cases.push_back({"text file", std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'},
                    "not a WAV file"});
   {
-    auto b = with([](WavSpec&) {});
+    auto b = with([](WavShape&) {});
     b[8] = 'A';  // "AAVE"
     cases.push_back({"RIFF of another kind", b, "not a WAV file"});
   }
@@ -136,23 +136,23 @@ std::vector<BadCase> BadCases() {
     PutTag(b, "WAVE");
     cases.push_back({"header only", b, "no format chunk"});
   }
-  cases.push_back({"float samples", with([](WavSpec& s) { s.format = 3; }), "not PCM"});
-  cases.push_back({"compressed", with([](WavSpec& s) { s.format = 2; }), "not PCM"});
-  cases.push_back({"three channels", with([](WavSpec& s) {
+  cases.push_back({"float samples", with([](WavShape& s) { s.format = 3; }), "not PCM"});
+  cases.push_back({"compressed", with([](WavShape& s) { s.format = 2; }), "not PCM"});
+  cases.push_back({"three channels", with([](WavShape& s) {
                      s.channels = 3;
                      s.blockAlign = 6;
                    }),
                    "3 channels"});
-  cases.push_back({"no channels", with([](WavSpec& s) { s.channels = 0; }), "0 channels"});
-  cases.push_back({"24-bit", with([](WavSpec& s) { s.bits = 24; }), "24-bit"});
-  cases.push_back({"rate 0", with([](WavSpec& s) { s.rate = 0; }), "sample rate 0"});
-  cases.push_back({"absurd rate", with([](WavSpec& s) { s.rate = 0x7FFFFFFF; }), "sample rate"});
-  cases.push_back({"block size lies", with([](WavSpec& s) { s.blockAlign = 3; }), "block size 3"});
-  cases.push_back({"no samples", with([](WavSpec& s) { s.data.clear(); }), "empty"});
-  cases.push_back({"half a frame", with([](WavSpec& s) { s.data.push_back(9); }), "whole number"});
-  cases.push_back({"data size past the end", with([](WavSpec& s) { s.dataSizeField = 1 << 30; }), "truncated"});
+  cases.push_back({"no channels", with([](WavShape& s) { s.channels = 0; }), "0 channels"});
+  cases.push_back({"24-bit", with([](WavShape& s) { s.bits = 24; }), "24-bit"});
+  cases.push_back({"rate 0", with([](WavShape& s) { s.rate = 0; }), "sample rate 0"});
+  cases.push_back({"absurd rate", with([](WavShape& s) { s.rate = 0x7FFFFFFF; }), "sample rate"});
+  cases.push_back({"block size lies", with([](WavShape& s) { s.blockAlign = 3; }), "block size 3"});
+  cases.push_back({"no samples", with([](WavShape& s) { s.data.clear(); }), "empty"});
+  cases.push_back({"half a frame", with([](WavShape& s) { s.data.push_back(9); }), "whole number"});
+  cases.push_back({"data size past the end", with([](WavShape& s) { s.dataSizeField = 1 << 30; }), "truncated"});
   {
-    auto b = with([](WavSpec&) {});
+    auto b = with([](WavShape&) {});
     b.resize(b.size() - 3);  // cut inside the samples
     cases.push_back({"cut inside the samples", b, "truncated"});
   }
@@ -167,7 +167,7 @@ std::vector<BadCase> BadCases() {
     cases.push_back({"samples before the format", b, "before the format"});
   }
   {
-    auto b = with([](WavSpec&) {});
+    auto b = with([](WavShape&) {});
     b.resize(12 + 8 + 16);  // header and format, no data chunk
     cases.push_back({"no data chunk", b, "no sample data"});
   }
@@ -194,7 +194,7 @@ TEST(AudioClipWav, RefusesBrokenFilesWithAReason) {
 }
 
 TEST(AudioClipWav, EveryCutOfAGoodFileIsRefusedCleanly) {
-  WavSpec s;
+  WavShape s;
   s.channels = 2;
   s.extraChunkFirst = true;
   s.data = Pcm16({1, 2, 3, 4, 5, 6});

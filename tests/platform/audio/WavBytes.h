@@ -7,7 +7,7 @@
 
 namespace audio_test {
 
-struct WavSpec {
+struct WavShape {
   std::uint16_t format = 1;  // 1 = PCM, 0xFFFE = extensible
   std::uint16_t channels = 1;
   std::uint32_t rate = 44100;
@@ -30,7 +30,7 @@ inline void PutTag(std::vector<std::uint8_t>& b, const char* tag) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
-inline std::vector<std::uint8_t> MakeWav(const WavSpec& s) {
+inline std::vector<std::uint8_t> MakeWav(const WavShape& s) {
   std::vector<std::uint8_t> b;
   PutTag(b, "RIFF");
   Put32(b, 0);  // patched below
