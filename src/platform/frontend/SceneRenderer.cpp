@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "platform/frontend/TextureLibrary.h"
+#include "platform/physics/CharacterBody.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
@@ -418,30 +420,72 @@ void SceneRenderer::DrawLiquid(const RenderItem& item, const GlMesh& gpu, std::s
   ++stats_.instances;
 }
 
+void SceneRenderer::AddShadow(const Bounds& wb, float ground, float strength) {
+  const float height = wb.Min().y - ground;
+  const float radius = std::max(wb.extents.x, wb.extents.z) * 1.15f;
+  if (height < -wb.extents.y * 2.0f - 0.01f || radius <= 0) return;  // sunk below the ground
+  // Fainter the higher the object floats: gone at four of its own widths up.
+  const float fade = 1.0f - std::clamp(std::max(height, 0.0f) / (radius * 4.0f + 0.001f), 0.0f, 1.0f);
+  const float darkness = std::min(lighting_.shadowStrength * strength, 1.0f) * fade;
+  if (darkness <= 0) return;
+  const float entry[5] = {wb.center.x, ground + 0.01f, wb.center.z, radius, darkness};
+  shadowData_.insert(shadowData_.end(), entry, entry + 5);
+}
+
+float SceneRenderer::GroundUnder(const CharacterBody& body, const Vec3& from) {
+  const Transform& own = body.GetTransform();
+  const int n = Physics::RaycastAll(from, Vec3(0, -1, 0), 100.0f, Physics::kAllLayers, hits_);
+  for (int i = 0; i < n; ++i) {
+    const Collider* c = hits_[static_cast<std::size_t>(i)].collider.Get();
+    if (!c) continue;
+    bool ownPart = false;  // the vehicle's own colliders are not the ground
+    for (const Transform* t = &c->GetTransform(); t && !ownPart; t = t->Parent()) ownPart = t == &own;
+    if (!ownPart) return hits_[static_cast<std::size_t>(i)].point.y;
+  }
+  return lighting_.groundHeight;
+}
+
 void SceneRenderer::DrawShadows(const Mat4& viewProjection) {
   static const int kShadow = MaterialPropertyBlock::PropertyToId(kBlobShadowProperty);
   shadowData_.clear();
+  bodyCount_ = 0;
   for (const RenderBatch& b : queue_.Batches()) {
     const bool materialCasts = b.material && b.material->Properties().HasFloat(kShadow);
     const float materialValue = materialCasts ? b.material->Properties().GetFloat(kShadow) : 0.0f;
-    const GlMesh* gpu = nullptr;
+    const GlMesh* gpu = meshes_.Get(*b.mesh);
+    if (!gpu) continue;
     for (std::size_t i = 0; i < b.count; ++i) {
       const RenderItem& item = queue_.Items()[b.first + i];
-      const float value = item.block && item.block->HasFloat(kShadow) ? item.block->GetFloat(kShadow) : materialValue;
-      if (value <= 0) continue;
-      if (!gpu) gpu = meshes_.Get(*b.mesh);
-      if (!gpu) break;
+      const bool blockSays = item.block && item.block->HasFloat(kShadow);
+      const float value = blockSays ? item.block->GetFloat(kShadow) : materialValue;
+      if (blockSays && value <= 0) continue;
       const Bounds wb = gpu->bounds.Transformed(item.world);
-      const float height = wb.Min().y - lighting_.groundHeight;
-      const float radius = std::max(wb.extents.x, wb.extents.z) * 1.15f;
-      if (height < -wb.extents.y * 2.0f - 0.01f || radius <= 0) continue;  // sunk below the ground
-      // Fainter the higher the object floats: gone at four of its own widths up.
-      const float fade = 1.0f - std::clamp(std::max(height, 0.0f) / (radius * 4.0f + 0.001f), 0.0f, 1.0f);
-      const float darkness = std::min(lighting_.shadowStrength * value, 1.0f) * fade;
-      if (darkness <= 0) continue;
-      const float entry[5] = {wb.center.x, lighting_.groundHeight + 0.01f, wb.center.z, radius, darkness};
-      shadowData_.insert(shadowData_.end(), entry, entry + 5);
+      if (value > 0) {
+        AddShadow(wb, lighting_.groundHeight, value);
+        continue;
+      }
+      // Parts of a character body share its one shadow.
+      const CharacterBody* body = nullptr;
+      for (const Transform* t = &item.renderer->GetTransform(); t && !body; t = t->Parent()) {
+        const CharacterBody* cb = t->GetObject().GetComponent<CharacterBody>();
+        if (cb && cb->IsActiveAndEnabled()) body = cb;
+      }
+      if (!body) continue;
+      int k = 0;
+      while (k < bodyCount_ && bodies_[k].body != body) ++k;
+      if (k == bodyCount_) {
+        if (bodyCount_ == kMaxBodyShadows) continue;
+        bodies_[bodyCount_++] = BodyShadow{body, wb};
+      } else {
+        bodies_[k].bounds.Encapsulate(wb.Min());
+        bodies_[k].bounds.Encapsulate(wb.Max());
+      }
     }
+  }
+  for (int k = 0; k < bodyCount_; ++k) {
+    const Bounds& wb = bodies_[k].bounds;
+    const Vec3 from(wb.center.x, wb.Max().y, wb.center.z);
+    AddShadow(wb, GroundUnder(*bodies_[k].body, from), 1.0f);
   }
   const std::size_t count = shadowData_.size() / 5;
   stats_.shadows = count;

@@ -10,10 +10,12 @@
 #include "platform/frontend/GlProgram.h"
 #include "platform/frontend/LightingSettings.h"
 #include "platform/frontend/SceneView.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/render/RenderQueue.h"
 
 namespace platform {
 
+class CharacterBody;
 class Material;
 class TextureLibrary;
 
@@ -23,11 +25,12 @@ class TextureLibrary;
 // the cut surface in "SurfaceColor"); the main texture with its offset and scale; blob shadows;
 // lines as camera-facing ribbons; particles as camera-facing soft quads, instanced.
 //
-// Blob shadows: a renderer casts one when its material's properties or its own property block
-// hold the float "_BlobShadow" above 0 (its value scales the darkness). The disc lies on the
-// ground plane (LightingSettings::groundHeight) under the centre of the renderer's world bounds,
-// as wide as the bounds, and fades as the object rises above the ground. A block value of 0
-// turns the shadow off for one renderer of a casting material.
+// Blob shadows lie under moving things: every enabled character body (the vehicle, the worker)
+// casts one disc, as wide as the renderers under it, on the ground found by a ray straight down
+// (or the ground plane, LightingSettings::groundHeight, where the ray finds nothing). Any other
+// renderer casts its own when its material's properties or its property block hold the float
+// "_BlobShadow" above 0 (the value scales the darkness); a block value of 0 keeps a renderer out
+// of every shadow. Discs fade as their caster rises above the ground.
 //
 // All buffers are kept and grown, so a frame allocates nothing once they fit the scene.
 class SceneRenderer {
@@ -71,6 +74,10 @@ class SceneRenderer {
   void DrawBatches(const Mat4& viewProjection, bool transparent);
   void DrawLiquid(const RenderItem& item, const GlMesh& gpu, std::size_t instance, const Mat4& viewProjection, const Vec3& eye);
   void DrawShadows(const Mat4& viewProjection);
+  // Adds one disc under `bounds` resting on the ground at `ground`.
+  void AddShadow(const Bounds& bounds, float ground, float strength);
+  // World height of the ground under a character body (its own colliders ignored).
+  float GroundUnder(const CharacterBody& body, const Vec3& from);
   void DrawLines(const Mat4& viewProjection, const Vec3& eye);
   void DrawParticles(const Mat4& viewProjection, const Mat4& view);
   void SetLightUniforms(const GlProgram& p) const;
@@ -92,6 +99,15 @@ class SceneRenderer {
   GLuint shadowBuffer_ = 0;                    // per shadow: centre xyz, radius, darkness
   std::size_t shadowBytes_ = 0;
   std::vector<float> shadowData_;
+  // Character bodies casting this frame, with the box around their renderers.
+  struct BodyShadow {
+    const CharacterBody* body = nullptr;
+    Bounds bounds;
+  };
+  static constexpr int kMaxBodyShadows = 16;
+  BodyShadow bodies_[kMaxBodyShadows];
+  int bodyCount_ = 0;
+  std::vector<RaycastHit> hits_;
   GLuint particleBuffer_ = 0;                  // per particle: position xyz, size, colour rgba
   std::size_t particleBytes_ = 0;
   std::vector<float> particleData_;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
@@ -62,6 +64,12 @@ TEST_F(DrawAllocationTest, DrawnFramesAllocateNothingOnceWarm) {
     r->SetMesh(Mesh::Builtin(i % 2 ? "cube" : "sphere"));
     r->SetSharedMaterial(materials[i % 3]);
   }
+  world.Create("Ground")->AddComponent<BoxCollider>()->SetSize(Vec3(40, 1, 40));
+  SceneObject* vehicle = world.Create("Vehicle");
+  vehicle->GetTransform().SetPosition(Vec3(0, 2, 0));
+  vehicle->AddComponent<CharacterBody>();
+  auto* hull = world.Create("Hull", &vehicle->GetTransform())->AddComponent<MeshRenderer>();
+  hull->SetMesh(Mesh::Builtin("cube"));
   auto* line = world.Create("Line")->AddComponent<LineRenderer>();
   const Vec3 points[] = {Vec3(-3, 1, 0), Vec3(0, 2, 1), Vec3(3, 1, 0)};
   line->SetPositions(points, 3);

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/LineRenderer.h"
@@ -329,6 +331,36 @@ TEST_F(SceneDrawTest, BlobShadowsDarkenTheGroundUnderCasters) {
       EXPECT_EQ(frontend.Scene().LastStats().shadows, 1u);
     }
   }
+}
+
+TEST_F(SceneDrawTest, CharacterBodiesCastOneShadowOnTheGroundTheirRayFinds) {
+  // A raised platform (top at y = 1, above the default ground plane) with a collider, and a body
+  // of two parts floating over it.
+  Material ground;
+  ground.SetShader("unlit");
+  ground.SetColor(Color(0.8f, 0.8f, 0.8f, 1));
+  MeshRenderer* floor = Cube("Platform", Vec3(0, 0.5f, 0), Color::White(), 1.0f);
+  floor->GetTransform().SetLocalScale(Vec3(20, 1, 20));
+  floor->SetSharedMaterial(&ground);
+  floor->SetPropertyBlock(MaterialPropertyBlock{});
+  floor->GetObject().AddComponent<BoxCollider>();
+  SceneObject* vehicle = world.Create("Vehicle");
+  vehicle->GetTransform().SetPosition(Vec3(0, 2.3f, 0));
+  auto* body = vehicle->AddComponent<CharacterBody>();
+  for (float x : {-0.3f, 0.3f}) {
+    MeshRenderer* part = Cube("Part", Vec3(0), Color(1, 0, 0, 1), 0.5f);
+    part->GetTransform().SetParent(&vehicle->GetTransform());
+    part->GetTransform().SetLocalPosition(Vec3(x, 0, 0));
+  }
+  camera->GetTransform().SetPositionAndRotation(Vec3(0, 2.5f, -5), math::LookRotation(Vec3(0, -1.5f, 5)));
+  body->SetEnabled(false);
+  DrawFrame();
+  const int bare = Brightness(At(ScreenOf(Vec3(0, 1, 0))));
+  EXPECT_EQ(frontend.Scene().LastStats().shadows, 0u);
+  body->SetEnabled(true);
+  DrawFrame();
+  EXPECT_EQ(frontend.Scene().LastStats().shadows, 1u);
+  EXPECT_LT(Brightness(At(ScreenOf(Vec3(0, 1, 0)))), bare * 3 / 4);
 }
 
 TEST_F(SceneDrawTest, LinesAndParticlesAreDrawnFacingTheCamera) {
