@@ -96,6 +96,7 @@ bool Frontend::Open(const FrontendOptions& options) {
     return false;
   }
   layout_ = std::make_unique<AtlasTextLayout>(*atlas_);
+  UiText::SetLayout(layout_.get());  // texts made before any world is attached measure right too
   UpdateSizes();
   focused_ = true;
   minimized_ = false;
