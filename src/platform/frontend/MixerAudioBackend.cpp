@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/audio/AudioClip.h"
 
@@ -44,8 +46,15 @@ bool OpenDevice(std::string& error) {
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
+  // A machine with no sound hardware and no sound server: go straight to the dummy driver rather
+  // than let ALSA print its failure to the terminal.
+  const bool anyDevice = std::filesystem::exists("/dev/snd") || std::getenv("PULSE_SERVER") ||
+                         std::getenv("PIPEWIRE_RUNTIME_DIR") || std::getenv("SDL_AUDIODRIVER");
+  if (!anyDevice) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   std::string first;
-  if (!OpenDevice(first)) {
+  const bool opened = OpenDevice(first);
+  if (!anyDevice) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (!opened) {
     // No usable device (SDL tries ALSA on a machine without sound and fails): play into nothing
     // so the game's sound logic still runs in real time.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
