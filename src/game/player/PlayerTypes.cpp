@@ -1,10 +1,22 @@
 #include "game/player/PlayerTypes.h"
 
+#include "game/player/AnimationController.h"
 #include "game/player/InputHandler.h"
+#include "game/player/LoaderAnimations.h"
+#include "game/player/MovementAnimations.h"
+#include "game/player/MovementController.h"
+#include "game/player/TransparentBlockingView.h"
 #include "platform/scene/TypeBuilder.h"
 
 namespace game {
 
-void RegisterPlayerTypes() { platform::Register<InputHandler>(); }
+void RegisterPlayerTypes() {
+  platform::Register<InputHandler>();
+  platform::Register<AnimationController>();
+  platform::Register<MovementController>();
+  platform::Register<MovementAnimations>();
+  platform::Register<LoaderAnimations>();
+  platform::Register<TransparentBlockingView>();
+}
 
 }  // namespace game
