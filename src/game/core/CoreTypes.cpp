@@ -4,6 +4,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameScene.h"
 #include "game/core/Inventory.h"
+#include "game/core/LevelEnd.h"
+#include "game/core/LevelEndPool.h"
 #include "game/core/MovementSettings.h"
 #include "game/core/StartGame.h"
 #include "game/core/UpgradeHandler.h"
@@ -19,6 +21,8 @@ void RegisterCoreTypes() {
   platform::Register<CollectableLayer>();
   platform::Register<GameManager>();
   platform::Register<StartGame>();
+  platform::Register<LevelEnd>();
+  platform::Register<LevelEndPool>();
 }
 
 }  // namespace game
