@@ -5,6 +5,8 @@
 #include "game/effects/AmbientTypes.h"
 #include "game/effects/AudioTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/production/ProductionTypes.h"
+#include "game/ui/UiAnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/input/InputTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -24,6 +26,8 @@ void RegisterAllTypes() {
   game::RegisterAudioTypes();
   game::RegisterAmbientTypes();
   game::RegisterPlayerTypes();
+  game::RegisterProductionTypes();
+  game::RegisterUiAnimationTypes();
 }
 
 }  // namespace app
