@@ -174,13 +174,20 @@ void World::CollectPreOrder(SceneObject& o, bool onlyActive) {
 
 void World::RunCreateEnable(std::size_t from) {
   const std::size_t end = scratch_.size();
-  // Lower execution orders first; hierarchy order within one order.
-  std::stable_sort(scratch_.begin() + static_cast<std::ptrdiff_t>(from), scratch_.end(),
-                   [](const Component* a, const Component* b) {
-                     const int oa = a->Type() ? a->Type()->executionOrder : 0;
-                     const int ob = b->Type() ? b->Type()->executionOrder : 0;
-                     return oa < ob;
-                   });
+  // Lower execution orders first; hierarchy order within one order. An in-place insertion sort:
+  // stable, allocation free (a pooled good's activation must not allocate), and the lists are
+  // almost always in order already.
+  auto order = [](const Component* c) { return c->Type() ? c->Type()->executionOrder : 0; };
+  for (std::size_t i = from + 1; i < end; ++i) {
+    Component* c = scratch_[i];
+    const int o = order(c);
+    std::size_t j = i;
+    while (j > from && order(scratch_[j - 1]) > o) {
+      scratch_[j] = scratch_[j - 1];
+      --j;
+    }
+    scratch_[j] = c;
+  }
   for (std::size_t i = from; i < end; ++i) {
     Component* c = scratch_[i];
     if (!c->IsAlive() || c->Life_().destroying) continue;
