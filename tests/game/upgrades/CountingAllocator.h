@@ -1,0 +1,21 @@
+#pragma once
+// This test executable replaces the global operator new so tests can check that a piece of
+// frame-path work allocates nothing.
+#include <cstddef>
+
+namespace upgrades_test {
+
+// Heap allocations made through operator new since the program started.
+std::size_t AllocationCount();
+
+// Counts the allocations made during its lifetime.
+class AllocationScope {
+ public:
+  AllocationScope() : start_(AllocationCount()) {}
+  std::size_t Count() const { return AllocationCount() - start_; }
+
+ private:
+  std::size_t start_;
+};
+
+}  // namespace upgrades_test
