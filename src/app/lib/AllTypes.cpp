@@ -7,6 +7,7 @@
 #include "game/player/PlayerTypes.h"
 #include "game/production/ProductionTypes.h"
 #include "game/ui/UiAnimationTypes.h"
+#include "game/upgrades/UpgradeTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/input/InputTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
   game::RegisterPlayerTypes();
   game::RegisterProductionTypes();
   game::RegisterUiAnimationTypes();
+  game::RegisterUpgradeTypes();
 }
 
 }  // namespace app
