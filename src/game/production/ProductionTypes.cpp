@@ -1,8 +1,13 @@
 #include "game/production/ProductionTypes.h"
 
 #include "game/core/CoreTypes.h"
+#include "game/production/BrickColoring.h"
+#include "game/production/BrickPickup.h"
 #include "game/production/BrickProductionTrigger.h"
+#include "game/production/Bridge.h"
+#include "game/production/BridgeBrick.h"
 #include "game/production/CollectablesCollection.h"
+#include "game/production/Loader.h"
 #include "game/production/Money.h"
 #include "game/production/MoneyProduction.h"
 #include "game/production/PickableUnloading.h"
@@ -28,6 +33,11 @@ void RegisterProductionTypes() {
   platform::Register<BrickProductionTrigger>();
   platform::Register<PickableUnloading>();
   platform::Register<CollectablesCollection>();
+  platform::Register<Loader>();
+  platform::Register<BrickPickup>();
+  platform::Register<BrickColoring>();
+  platform::Register<BridgeBrick>();
+  platform::Register<Bridge>();
 }
 
 }  // namespace game
