@@ -6,6 +6,7 @@
 #include "game/player/MovementAnimations.h"
 #include "game/player/MovementController.h"
 #include "game/player/TransparentBlockingView.h"
+#include "game/player/TransparentTrigger.h"
 #include "platform/scene/TypeBuilder.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void RegisterPlayerTypes() {
   platform::Register<MovementAnimations>();
   platform::Register<LoaderAnimations>();
   platform::Register<TransparentBlockingView>();
+  platform::Register<TransparentTrigger>();
 }
 
 }  // namespace game
