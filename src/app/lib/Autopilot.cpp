@@ -7,6 +7,14 @@
 #include "game/collection/Pickable.h"
 #include "game/core/GameManager.h"
 #include "game/core/Inventory.h"
+#include "game/production/BrickPickup.h"
+#include "game/production/BrickProductionTrigger.h"
+#include "game/production/Bridge.h"
+#include "game/production/CollectablesCollection.h"
+#include "game/production/Loader.h"
+#include "game/production/Money.h"
+#include "game/production/MoneyProduction.h"
+#include "game/production/Production.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/InputDevices.h"
 #include "platform/scene/Scene.h"
@@ -63,6 +71,7 @@ const char* Autopilot::GoalName(Goal g) {
     case Goal::UnloadMoney: return "unload at the money station";
     case Goal::Fetch: return "fetch bricks from the yard";
     case Goal::Deliver: return "deliver bricks to the bridge";
+    case Goal::CollectMoney: return "collect money";
     case Goal::Unstick: return "back off";
   }
   return "?";
@@ -94,6 +103,13 @@ void Autopilot::Refresh(platform::Scene& scene) {
   inventory_ = platform::AssetDatabase::Get().LoadDataAsset<game::Inventory>("Inventory");
   Collect(scene, pieces_);
   Collect(scene, chunks_);
+  brickStation_ = FindFirst<game::BrickProductionTrigger>(scene);
+  moneyStation_ = FindFirst<game::CollectablesCollection>(scene);
+  yard_ = FindFirst<game::Production>(scene);
+  pickup_ = FindFirst<game::BrickPickup>(scene);
+  loader_ = FindFirst<game::Loader>(scene);
+  bridge_ = FindFirst<game::Bridge>(scene);
+  pile_ = FindFirst<game::MoneyProduction>(scene);
   lastProgressTime_ = platform::Time::CurrentTime();
   if (vehicle_) lastProgressPos_ = vehicle_->GetTransform().Position();
 }
@@ -121,18 +137,91 @@ Autopilot::Target Autopilot::NearestDiggable(const platform::Vec3& from) {
   return best;
 }
 
+int Autopilot::YardBricks() const {
+  int n = 0;
+  if (yard_) {
+    for (const game::ProductPlace& p : yard_->ProductPlaces) n += p.Populated ? 1 : 0;
+  }
+  return n;
+}
+
+int Autopilot::BricksNeeded() const {
+  // The bridge is complete once all its bricks but one are built.
+  return bridge_ && !bridge_->IsComplete() ? bridge_->BrickCount() - bridge_->ProgressIndex() : 0;
+}
+
+bool Autopilot::PileHasMoney() const {
+  if (!pile_) return false;
+  for (const auto& m : pile_->MoneyPool()) {
+    if (m && m->GetObject().ActiveInHierarchy()) return true;
+  }
+  return false;
+}
+
 Autopilot::Goal Autopilot::Choose() {
   game::GameManager* gm = game::GameManager::Instance();
   if (!gm || !inventory_ || !vehicle_) return Goal::Idle;
+  if (bridge_ && bridge_->IsComplete()) return Goal::Idle;  // the level end's show
+  const int needed = BricksNeeded();
+  const int carried = loader_ ? loader_->CarriedCount() : 0;
+  const int yard = YardBricks();
+  const int load = inventory_->Collected();
   const bool layersLeft = gm->CurrentIndex() < gm->LayerCount();
-  const bool full = inventory_->Collected() >= inventory_->Capacity();
-  if (layersLeft && !full) return Goal::Dig;
+  const bool full = load >= inventory_->Capacity();
+  const bool nothingToDig = !layersLeft || !NearestDiggable(vehicle_->GetTransform().Position()).valid;
+
+  // Finish what was started: a station drains until the load is gone, a pickup until the yard is
+  // empty, a delivery until the stack is.
+  if (goal_ == Goal::UnloadBricks || goal_ == Goal::UnloadMoney) {
+    if (load > 0) return goal_;
+  }
+  if (goal_ == Goal::Fetch && yard > 0 && carried < needed) return goal_;
+  if (goal_ == Goal::Deliver && carried > 0 && needed > 0) return goal_;
+
+  if (carried > 0 && needed > 0 && (carried >= needed || yard == 0)) return Goal::Deliver;
+  if (yard > 0 && carried < needed && pickup_) return Goal::Fetch;
+  if (load > 0 && (full || nothingToDig)) {
+    // Bricks while the bridge still needs more than the yard and the stack hold; money otherwise.
+    if (brickStation_ && needed > yard + carried) return Goal::UnloadBricks;
+    if (moneyStation_) return Goal::UnloadMoney;
+    if (brickStation_) return Goal::UnloadBricks;
+  }
+  if (PileHasMoney() && (nothingToDig || full)) return Goal::CollectMoney;
+  if (layersLeft && !full && !nothingToDig) return Goal::Dig;
+  if (PileHasMoney()) return Goal::CollectMoney;
   return Goal::Idle;
 }
 
 Autopilot::Target Autopilot::TargetOf(Goal goal) {
+  auto at = [](const auto& ref) {
+    Target t;
+    if (ref) {
+      t.valid = true;
+      t.position = ref->GetTransform().Position();
+    }
+    return t;
+  };
   switch (goal) {
     case Goal::Dig: return NearestDiggable(vehicle_->GetTransform().Position());
+    case Goal::UnloadBricks: return at(brickStation_);
+    case Goal::UnloadMoney: return at(moneyStation_);
+    case Goal::Fetch: return at(pickup_);
+    case Goal::Deliver: return at(bridge_);
+    case Goal::CollectMoney: {
+      Target best;
+      float bestD = 0;
+      const platform::Vec3 from = vehicle_->GetTransform().Position();
+      for (const auto& m : pile_->MoneyPool()) {
+        if (!m || !m->GetObject().ActiveInHierarchy()) continue;
+        const float d = FlatDistanceSqr(from, m->GetTransform().Position());
+        if (!best.valid || d < bestD) {
+          best.valid = true;
+          best.position = m->GetTransform().Position();
+          bestD = d;
+        }
+      }
+      return best;
+    }
     default: return {};
   }
 }
@@ -159,7 +248,7 @@ void Autopilot::Steer(platform::InputDevices& devices, const Target& target) {
     const platform::Vec3 at = vehicle_->GetTransform().Position();
     const float dx = target.position.x - at.x, dz = target.position.z - at.z;
     const float len = std::sqrt(dx * dx + dz * dz);
-    if (len > 1e-3f) {
+    if (len > kArrive) {
       // Slow down near the goal so the vehicle stops on it instead of circling it.
       const float speed = len > 2.0f ? 1.0f : std::max(0.35f, len / 2.0f);
       drag = platform::Vec2(dx / len, dz / len) * (kDragPixels * speed);
@@ -183,7 +272,8 @@ void Autopilot::Feed(platform::InputDevices& devices) {
   if (goal != Goal::Idle && !target.valid) goal = Goal::Idle;
 
   // Unstick: when driving but not getting anywhere, back off in a new direction for a moment.
-  if (goal == Goal::Idle || FlatDistanceSqr(at, lastProgressPos_) > kProgress * kProgress) {
+  const bool driving = target.valid && FlatDistanceSqr(at, target.position) > kArrive * kArrive;
+  if (!driving || FlatDistanceSqr(at, lastProgressPos_) > kProgress * kProgress) {
     lastProgressPos_ = at;
     lastProgressTime_ = now;
   } else if (now - lastProgressTime_ > kStuckSeconds && now >= unstickUntil_) {

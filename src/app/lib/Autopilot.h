@@ -21,6 +21,7 @@ class Collectable;
 class CollectablesCollection;
 class Inventory;
 class Loader;
+class MoneyProduction;
 class Pickable;
 class Production;
 }  // namespace game
@@ -33,7 +34,7 @@ namespace app {
 // the game's state to choose, never changes it, and is deterministic for a given run.
 class Autopilot : public platform::InputSource {
  public:
-  enum class Goal { Idle, Dig, UnloadBricks, UnloadMoney, Fetch, Deliver, Unstick };
+  enum class Goal { Idle, Dig, UnloadBricks, UnloadMoney, Fetch, Deliver, CollectMoney, Unstick };
 
   // Pushes its touches into the devices from the next input step on.
   void Start(platform::InputDevices& devices);
@@ -54,6 +55,9 @@ class Autopilot : public platform::InputSource {
   Goal Choose();
   Target TargetOf(Goal goal);
   Target NearestDiggable(const platform::Vec3& from);
+  int YardBricks() const;
+  int BricksNeeded() const;
+  bool PileHasMoney() const;
   void Announce(Goal goal);
   void Steer(platform::InputDevices& devices, const Target& target);
 
@@ -70,6 +74,7 @@ class Autopilot : public platform::InputSource {
   platform::Ref<game::BrickPickup> pickup_;
   platform::Ref<game::Loader> loader_;
   platform::Ref<game::Bridge> bridge_;
+  platform::Ref<game::MoneyProduction> pile_;
 
   Goal goal_ = Goal::Idle;
   bool fingerDown_ = false;
