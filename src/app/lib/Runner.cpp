@@ -12,6 +12,7 @@
 #include "app/lib/AllTypes.h"
 #include "app/lib/Autopilot.h"
 #include "app/lib/StateDump.h"
+#include "game/core/GameManager.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/frontend/Frontend.h"
 #include "platform/input/InputDevices.h"
@@ -32,6 +33,10 @@ namespace app {
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
+
+// Levels completed during this run: every level's completion event, heard from outside the game.
+int gLevelsCompleted = 0;
+void OnLevelComplete() { ++gLevelsCompleted; }
 void OnSignal(int) { gStop = 1; }
 
 // The designers' files: next to the sources in a developer build; DIGBRIDGE_ASSETS overrides.
@@ -124,6 +129,8 @@ int RunGame(const Options& options) {
     auto last = std::chrono::steady_clock::now();
     std::int64_t frame = 0;
     const double dt = options.dt;
+    game::GameManager* listened = nullptr;
+    gLevelsCompleted = 0;
     auto done = [&] {
       if (gStop || world.QuitRequested()) return true;
       if (options.frames) return frame >= *options.frames;
@@ -140,6 +147,12 @@ int RunGame(const Options& options) {
       }
       world.Frame(frameSeconds);
       ++frame;
+      // Listen to each level's completion once its manager exists (it replaces its event list
+      // when it is created, so only later listeners are kept).
+      if (game::GameManager* gm = game::GameManager::Instance(); gm && gm != listened) {
+        gm->LevelComplete.Add<&OnLevelComplete>();
+        listened = gm;
+      }
       if (window) {
         if (!options.screenshotPath.empty() && done() && !window->SaveScreenshot(options.screenshotPath)) {
           std::fprintf(stderr, "digbridge: %s\n", window->LastError().c_str());
@@ -162,6 +175,7 @@ int RunGame(const Options& options) {
     if (player) player->Stop();
     pilot.Stop();
     StateDump dump;
+    dump.SetLevelsCompleted(gLevelsCompleted);
     dump.CaptureGame(world);
     world.Quit();  // quit hooks, then the scene's teardown: everything that saves on quit saves
     dump.CaptureStore(store);

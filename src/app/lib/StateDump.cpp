@@ -7,6 +7,13 @@
 #include "game/core/GameManager.h"
 #include "game/core/Inventory.h"
 #include "game/core/UpgradeHandler.h"
+#include "game/production/Bridge.h"
+#include "game/production/Loader.h"
+#include "game/production/Money.h"
+#include "game/production/MoneyProduction.h"
+#include "game/production/Production.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/save/SaveStore.h"
 #include "platform/scene/World.h"
@@ -37,6 +44,29 @@ void StateDump::CaptureGame(platform::World& world) {
                        {"Power", upgrades->PowerUpgradeLevel()}};
     }
     j["layers"] = {{"currentIndex", manager->CurrentIndex()}, {"count", manager->LayerCount()}};
+  }
+  auto find = [&world](auto* typed) {
+    using T = std::remove_pointer_t<decltype(typed)>;
+    for (platform::SceneObject* root : world.ActiveScene().Roots()) {
+      if (T* c = root->GetComponentInChildren<T>(true)) return c;
+    }
+    return static_cast<T*>(nullptr);
+  };
+  if (auto* bridge = find(static_cast<game::Bridge*>(nullptr))) {
+    j["bridge"] = {{"progressIndex", bridge->ProgressIndex()},
+                   {"bricks", bridge->BrickCount()},
+                   {"complete", bridge->IsComplete()}};
+  }
+  if (auto* loader = find(static_cast<game::Loader*>(nullptr))) j["stack"] = loader->CarriedCount();
+  if (auto* yard = find(static_cast<game::Production*>(nullptr))) {
+    int n = 0;
+    for (const game::ProductPlace& p : yard->ProductPlaces) n += p.Populated ? 1 : 0;
+    j["yard"] = n;
+  }
+  if (auto* pile = find(static_cast<game::MoneyProduction*>(nullptr))) {
+    int n = 0;
+    for (const auto& m : pile->MoneyPool()) n += m && m->GetObject().ActiveInHierarchy() ? 1 : 0;
+    j["pile"] = n;
   }
   game_ = j.dump();
 }
