@@ -1,0 +1,20 @@
+#include "game/ui/HudTypes.h"
+
+#include "game/ui/GuiCamera.h"
+#include "game/ui/JoysticVizualizer.h"
+#include "game/ui/MoneyGui.h"
+#include "game/ui/UpgradeButton.h"
+#include "game/ui/UpgradesGui.h"
+#include "platform/scene/TypeBuilder.h"
+
+namespace game {
+
+void RegisterHudTypes() {
+  platform::Register<MoneyGui>();
+  platform::Register<UpgradeButton>();
+  platform::Register<UpgradesGui>();
+  platform::Register<JoysticVizualizer>();
+  platform::Register<GuiCamera>();
+}
+
+}  // namespace game
