@@ -6,6 +6,7 @@
 #include "game/effects/AudioTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/production/ProductionTypes.h"
+#include "game/ui/HudTypes.h"
 #include "game/ui/UiAnimationTypes.h"
 #include "game/upgrades/UpgradeTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
   game::RegisterPlayerTypes();
   game::RegisterProductionTypes();
   game::RegisterUiAnimationTypes();
+  game::RegisterHudTypes();
   game::RegisterUpgradeTypes();
 }
 
