@@ -22,7 +22,7 @@ class FrameTask {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
-    // Coroutine frames come from a pool, so starting tasks allocates nothing after warm-up.
+    // Task frames come from a pool, so starting tasks allocates nothing after warm-up.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
 
