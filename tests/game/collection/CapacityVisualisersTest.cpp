@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "CollectionTestKit.h"
-#include "CountingAllocator.h"
+#include "support/alloc/CountingAllocator.h"
+
+using testing_support::AllocationScope;
 #include "game/collection/CapacityFullParticles.h"
 #include "game/collection/CapacityLiquidVizual.h"
 #include "game/collection/CapacityVisualizer.h"

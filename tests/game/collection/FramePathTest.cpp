@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "CollectionTestKit.h"
-#include "CountingAllocator.h"
+#include "support/alloc/CountingAllocator.h"
+
+using testing_support::AllocationScope;
 
 using namespace collection_test;
 using testing_support::TestWorld;

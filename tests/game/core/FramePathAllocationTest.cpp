@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
-#include "CountingAllocator.h"
+#include "support/alloc/CountingAllocator.h"
+
+using testing_support::AllocationScope;
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
 #include "game/core/Inventory.h"
@@ -61,14 +63,14 @@ TEST(FramePathAllocation, EventsWaitsTextsColoursAndUiTestsAllocateNothingAfterW
   };
   work(0);  // warm-up: the first wait of 0.5 s and the colour property's id are made here
 
-  core_test::AllocationScope scope;
+  testing_support::AllocationScope scope;
   for (int round = 1; round <= 50; ++round) work(round);
   EXPECT_EQ(scope.Count(), 0u);
   EXPECT_EQ(display->text.View(), "2.62M$");  // the display did rebuild on every raise
 }
 
 TEST(FramePathAllocation, TheCounterSeesAllocations) {
-  core_test::AllocationScope scope;
+  testing_support::AllocationScope scope;
   void* p = ::operator new(16);  // a plain call: the compiler may not drop it like a new-expression
   ::operator delete(p);
   EXPECT_EQ(scope.Count(), 1u);

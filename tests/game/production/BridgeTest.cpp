@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "CountingAllocator.h"
+#include "support/alloc/CountingAllocator.h"
+
+using testing_support::AllocationScope;
 #include "ProductionTestKit.h"
 #include "game/collection/CollectableLayer.h"
 #include "game/core/Helper.h"

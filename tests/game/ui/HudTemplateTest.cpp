@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "CountingAllocator.h"
+#include "support/alloc/CountingAllocator.h"
+
+using testing_support::AllocationScope;
 #include "game/core/CoreTypes.h"
 #include "game/core/Inventory.h"
 #include "game/core/MovementSettings.h"
@@ -222,7 +224,7 @@ TEST_F(HudTemplateTest, AWarmRoundOfTheInterfaceAllocatesNothing) {
   };
   round(0);
   round(1);
-  ui_test::AllocationScope scope;
+  testing_support::AllocationScope scope;
   for (int r = 2; r < 8; ++r) round(r);
   EXPECT_EQ(scope.Count(), 0u);
   EXPECT_EQ(upgrades->SpeedUpgradeLevel() + upgrades->PowerUpgradeLevel() + upgrades->CapacityUpgradeLevel(), 8);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CountingAllocator.h"
+#include "support/alloc/CountingAllocator.h"
+
+using testing_support::AllocationScope;
 #include "UiAnimationTestKit.h"
 #include "game/ui/ClickAnimation.h"
 #include "game/ui/OnEnablePunch.h"
@@ -64,7 +66,7 @@ TEST(UiAnimationAllocationTest, WarmAnimationsAllocateNothing) {
   for (int i = 0; i < 3; ++i) round(i);
   ASSERT_TRUE(squeeze->Interactable());
 
-  ui_test::AllocationScope scope;
+  testing_support::AllocationScope scope;
   for (int i = 3; i < 6; ++i) round(i);
   EXPECT_EQ(scope.Count(), 0u);
   for (const Seen& s : seen) {

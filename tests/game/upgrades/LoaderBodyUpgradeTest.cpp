@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CountingAllocator.h"
+#include "support/alloc/CountingAllocator.h"
+
+using testing_support::AllocationScope;
 #include "UpgradesTestKit.h"
 
 using namespace upgrades_test;

@@ -1,9 +1,9 @@
 #pragma once
-// This test executable replaces the global operator new so tests can check that a piece of
+// A test executable linked with this replaces the global operator new so tests can check that a piece of
 // frame-path work allocates nothing.
 #include <cstddef>
 
-namespace upgrades_test {
+namespace testing_support {
 
 // Heap allocations made through operator new since the program started.
 std::size_t AllocationCount();
@@ -18,4 +18,4 @@ class AllocationScope {
   std::size_t start_;
 };
 
-}  // namespace upgrades_test
+}  // namespace testing_support

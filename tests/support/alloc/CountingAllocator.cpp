@@ -1,4 +1,4 @@
-#include "CountingAllocator.h"
+#include "support/alloc/CountingAllocator.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -24,9 +24,9 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 
 }  // namespace
 
-namespace upgrades_test {
+namespace testing_support {
 std::size_t AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
-}  // namespace upgrades_test
+}  // namespace testing_support
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
