@@ -7,6 +7,7 @@
 #include "game/player/MovementController.h"
 #include "game/player/TransparentBlockingView.h"
 #include "game/player/TransparentTrigger.h"
+#include "game/player/VehicleController.h"
 #include "platform/scene/TypeBuilder.h"
 
 namespace game {
@@ -19,6 +20,7 @@ void RegisterPlayerTypes() {
   platform::Register<LoaderAnimations>();
   platform::Register<TransparentBlockingView>();
   platform::Register<TransparentTrigger>();
+  platform::Register<VehicleController>();
 }
 
 }  // namespace game
