@@ -7,6 +7,7 @@
 #include "game/player/PlayerTypes.h"
 #include "game/production/ProductionTypes.h"
 #include "game/ui/HudTypes.h"
+#include "game/ui/IndicatorTypes.h"
 #include "game/ui/UiAnimationTypes.h"
 #include "game/upgrades/UpgradeTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
   game::RegisterProductionTypes();
   game::RegisterUiAnimationTypes();
   game::RegisterHudTypes();
+  game::RegisterIndicatorTypes();
   game::RegisterUpgradeTypes();
 }
 
