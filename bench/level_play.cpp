@@ -6,6 +6,7 @@
 //
 //   ./bench_level_play --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <atomic>
 #include <chrono>
@@ -54,7 +55,7 @@ struct LevelRun {
   app::Autopilot pilot;
 
   LevelRun() {
-    Log::SetMuted(true);
+    Log::SetMuted(std::getenv("DIG_BENCH_LOG") == nullptr);
     Random::InitState(1);
     SaveStore::SetActive(&store);
     app::RegisterAllTypes();
@@ -106,13 +107,15 @@ void BM_LevelDrawn(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     window.PumpEvents();
-    run.world->Frame(kDt);
+    run.world->Frame(kDt);  // the game's frame, with the draw calls at its step 9
+    const auto framed = std::chrono::steady_clock::now();
     window.Present();
+    glFinish();  // an offscreen swap does not wait for the rasteriser: wait, so the time is real
     const auto end = std::chrono::steady_clock::now();
-    drawing += window.LastDrawSeconds();
+    drawing += window.LastDrawSeconds() + std::chrono::duration<double>(end - framed).count();
     total += std::chrono::duration<double>(end - start).count();
   }
-  state.counters["drawn_fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["drawn_fps"] = total > 0 ? static_cast<double>(state.iterations()) / total : 0;
   state.counters["draw_share"] = total > 0 ? drawing / total : 0;
   window.Close();
 }
