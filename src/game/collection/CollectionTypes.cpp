@@ -12,6 +12,14 @@
 #include "game/collection/Sucker.h"
 #include "game/collection/SuckingParticles.h"
 #include "game/collection/CollectableLayer.h"
+#include "game/collection/BoxFormation.h"
+#include "game/collection/Pickables.h"
+#include "game/collection/PickablesHolder.h"
+#include "game/collection/PickablesHolderLayer.h"
+#include "game/collection/PickablesHolderSpawner.h"
+#include "game/collection/PickablesSettings.h"
+#include "game/collection/RadialFormation.h"
+#include "game/collection/Spawner.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeBuilder.h"
@@ -34,6 +42,14 @@ void RegisterCollectionTypes() {
   platform::Register<CapacityLiquidVizual>();
   platform::Register<SuckingParticles>();
   platform::Register<CapacityFullParticles>();
+  platform::Register<PickablesSettings>();
+  platform::Register<Pickables>();
+  platform::Register<PickablesHolder>();
+  platform::Register<PickablesHolderLayer>();
+  platform::Register<PickablesHolderSpawner>();
+  platform::Register<BoxFormation>();
+  platform::Register<RadialFormation>();
+  platform::Register<Spawner>();
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/core/MovementSettings.h"
 #include "game/core/StartGame.h"
 #include "game/core/UpgradeHandler.h"
+#include "game/debug/DebugTypes.h"
 #include "platform/scene/TypeBuilder.h"
 
 namespace game {
@@ -23,6 +24,8 @@ void RegisterCoreTypes() {
   platform::Register<StartGame>();
   platform::Register<LevelEnd>();
   platform::Register<LevelEndPool>();
+  // The developer shortcuts come with the core: every build with a game manager has them.
+  RegisterDebugTypes();
 }
 
 }  // namespace game
