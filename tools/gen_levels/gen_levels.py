@@ -725,7 +725,15 @@ def hud():
             return [rebase(x) for x in v]
         return v
 
-    return rebase(root)
+    copy = rebase(root)
+    # The upgrade panel closes on its first frame; authored closed, it cannot catch a touch that
+    # begins in the level's very first frame (which would then never steer).
+    for child in copy.get("children", []):
+        if child["name"] == "UpgradePanel":
+            for window in child.get("children", []):
+                if window["name"] == "Window":
+                    window["scale"] = [0, 0, 0]
+    return copy
 
 
 # ---------------------------------------------------------------------------------------------
