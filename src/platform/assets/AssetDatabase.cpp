@@ -41,9 +41,7 @@ void AssetDatabase::SetRoot(std::string root, std::string displayRoot) {
   displayRoot_ = std::move(displayRoot);
   index_ = AssetIndex();
   data_.Forget();
-  if (World* w = World::CurrentOrNull()) {
-    if (TemplateLibrary* t = w->FindSystem<TemplateLibrary>()) t->Clear();
-  }
+  if (templates_) templates_->Clear();
 }
 
 const AssetIndex& AssetDatabase::Index() {
@@ -59,12 +57,14 @@ DataAsset* AssetDatabase::FindDataAsset(std::string_view name, std::string& erro
 }
 
 SceneObject* AssetDatabase::FindTemplate(std::string_view name, std::string& error) {
-  World* world = World::CurrentOrNull();
-  if (!world) {
-    error = "template \"" + std::string(name) + "\" needs a running world";
-    return nullptr;
+  // Templates live for the run, like the data assets that refer to them: a data asset loaded in one
+  // world must not hold a prototype that dies with it. Their store never goes live and is kept
+  // until the process ends.
+  if (!templates_) {
+    templateStore_ = new Scene("templates");
+    templates_ = std::make_unique<TemplateLibrary>(*templateStore_);
   }
-  return world->GetSystem<TemplateLibrary>().Get(name, Index(), *this, LogMessages, error);
+  return templates_->Get(name, Index(), *this, LogMessages, error);
 }
 
 DataAsset* AssetDatabase::LoadDataAsset(std::string_view name) {
@@ -145,9 +145,7 @@ std::vector<AssetMessage> AssetDatabase::Validate(const std::vector<std::string>
 void AssetDatabase::Reset() {
   index_ = AssetIndex();
   data_.Clear();
-  if (World* w = World::CurrentOrNull()) {
-    if (TemplateLibrary* t = w->FindSystem<TemplateLibrary>()) t->Clear();
-  }
+  if (templates_) templates_->Clear();
 }
 
 }  // namespace platform

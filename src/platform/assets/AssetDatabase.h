@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace platform {
 
 class DataAsset;
+class TemplateLibrary;
 class Scene;
 class SceneObject;
 class World;
@@ -40,8 +42,8 @@ class AssetDatabase : public AssetResolver {
   T* LoadDataAsset(std::string_view name) {
     return dynamic_cast<T*>(LoadDataAsset(name));
   }
-  // The template of that name; its prototype is built once per world into the running world's
-  // template store. Empty (faults logged) when it is unknown or refused.
+  // The template of that name; its prototype is built once per run into a store of its own that
+  // never goes live. Empty (faults logged) when it is unknown or refused.
   TemplateRef Template(std::string_view name);
 
   // Registers a scene builder in the world's scene index for every scene of scenes/index.json.
@@ -75,6 +77,8 @@ class AssetDatabase : public AssetResolver {
   std::string displayRoot_ = "assets";
   AssetIndex index_;
   DataAssetCache data_;
+  Scene* templateStore_ = nullptr;  // kept for the run (never freed): prototypes outlive worlds
+  std::unique_ptr<TemplateLibrary> templates_;
 };
 
 }  // namespace platform

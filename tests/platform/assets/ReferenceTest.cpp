@@ -42,7 +42,8 @@ TEST_F(AssetTest, ComponentRefTakesTheFirstComponentOfTheFieldsType) {
 TEST_F(AssetTest, TemplateCopiesReferToThemselvesNotToThePrototypeOrEachOther) {
   TemplateRef crate = AssetDatabase::Get().Template("crate");
   ASSERT_TRUE(crate);
-  EXPECT_EQ(crate.prototype->GetScene(), &world->World().TemplateStore());
+  ASSERT_NE(crate.prototype->GetScene(), nullptr);
+  EXPECT_FALSE(crate.prototype->GetScene()->IsLive()) << "prototypes live in a store that never goes live";
   EXPECT_EQ(crate.prototype->GetComponent<Probe>()->point.Get(), &crate.prototype->GetTransform().Find("Lid/Tip")->GetObject().GetTransform());
   EXPECT_EQ(Probe::creates, 0) << "prototypes never run hooks";
 
@@ -60,16 +61,20 @@ TEST_F(AssetTest, TemplateCopiesReferToThemselvesNotToThePrototypeOrEachOther) {
   EXPECT_EQ(Probe::creates, 4);
 }
 
-TEST_F(AssetTest, TemplateIsBuiltOncePerWorld) {
+// Templates live for the run, as the data assets that refer to them do: a prototype must not die
+// with the world it was first asked for in.
+TEST_F(AssetTest, TemplateIsBuiltOncePerRunAndOutlivesItsWorld) {
   SceneObject* first = AssetDatabase::Get().Template("crate").prototype;
-  const std::size_t stored = world->World().TemplateStore().ObjectCount();
+  ASSERT_NE(first, nullptr);
+  const std::size_t stored = first->GetScene()->ObjectCount();
   EXPECT_EQ(AssetDatabase::Get().Template("crate").prototype, first);
-  EXPECT_EQ(world->World().TemplateStore().ObjectCount(), stored);
+  EXPECT_EQ(first->GetScene()->ObjectCount(), stored);
+  Ref<SceneObject> alive(first);
   world.reset();  // one world at a time: the old one must be gone before the next is made
   world = std::make_unique<testing_support::TestWorld>();
-  SceneObject* again = AssetDatabase::Get().Template("crate").prototype;
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->GetScene(), &world->World().TemplateStore());
+  EXPECT_TRUE(alive) << "the prototype outlived the world";
+  EXPECT_EQ(AssetDatabase::Get().Template("crate").prototype, first);
+  EXPECT_NE(world->World().Instantiate(AssetDatabase::Get().Template("crate"), Vec3(0), math::Identity()), nullptr);
 }
 
 // A spawner that spawns its own kind: the template is found while its own file is still loading.
