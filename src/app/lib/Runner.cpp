@@ -141,6 +141,8 @@ int RunGame(const Options& options) {
       float frameSeconds = static_cast<float>(dt);
       if (window) {
         window->PumpEvents();
+        // Minimised or in the background: the world is paused; don't spin the processor.
+        if (window->Paused() && !fixedStep) SDL_Delay(50);
         const auto now = std::chrono::steady_clock::now();
         if (!fixedStep) frameSeconds = std::chrono::duration<float>(now - last).count();
         last = now;
