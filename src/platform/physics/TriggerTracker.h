@@ -24,6 +24,13 @@ class TriggerTracker {
     }
   };
 
+  // Room for a busy level's overlaps up front, so play never grows the lists.
+  TriggerTracker() {
+    current_.reserve(kReserve);
+    found_.reserve(kReserve);
+    reports_.reserve(kReserve);
+  }
+
   // Makes the pair of two colliders in creation order.
   static Pair MakePair(Collider& x, Collider& y);
 
@@ -39,6 +46,7 @@ class TriggerTracker {
   std::size_t OverlapCount() const { return current_.size(); }
 
  private:
+  static constexpr std::size_t kReserve = 512;
   struct Report {
     Ref<Collider> a;
     Ref<Collider> b;

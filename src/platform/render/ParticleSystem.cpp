@@ -111,7 +111,7 @@ Transform* ParticleSystem::GetPlane(int i) const {
 
 void ParticleSystem::Spawn(int count) {
   if (maxParticles < 0) maxParticles = 0;
-  // The pool is made once, at the first emission.
+  // The pool is made once, when the system is created (or here, if maxParticles grew since).
   if (particles_.capacity() < static_cast<std::size_t>(maxParticles))
     particles_.reserve(static_cast<std::size_t>(maxParticles));
   const int room = maxParticles - ParticleCount();
@@ -215,6 +215,10 @@ void ParticleSystem::Simulate(float dt) {
   }
   // A one-shot system stops playing once its cycle is over and its last particle has gone.
   if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::OnCreate() {
+  if (maxParticles > 0) particles_.reserve(static_cast<std::size_t>(maxParticles));
 }
 
 void ParticleSystem::OnEnable() {

@@ -97,6 +97,8 @@ class ParticleSystem : public Component {
   void Simulate(float seconds);
 
   // Plays when designers asked for it (playOnEnable).
+  // Makes the particle pool at load, so a system's first burst in play allocates nothing.
+  void OnCreate() override;
   void OnEnable() override;
   // Stops and clears: a hidden effect leaves nothing behind.
   void OnDisable() override;
