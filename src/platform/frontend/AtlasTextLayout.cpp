@@ -3,39 +3,6 @@
 #include "platform/frontend/FontAtlas.h"
 
 namespace platform {
-namespace {
-
-// -1 left / bottom, 0 centre, 1 right / top.
-int Horizontal(TextAlignment a) {
-  switch (a) {
-    case TextAlignment::TopLeft:
-    case TextAlignment::Left:
-    case TextAlignment::BottomLeft:
-      return -1;
-    case TextAlignment::TopRight:
-    case TextAlignment::Right:
-    case TextAlignment::BottomRight:
-      return 1;
-    default:
-      return 0;
-  }
-}
-int Vertical(TextAlignment a) {
-  switch (a) {
-    case TextAlignment::TopLeft:
-    case TextAlignment::Top:
-    case TextAlignment::TopRight:
-      return 1;
-    case TextAlignment::BottomLeft:
-    case TextAlignment::Bottom:
-    case TextAlignment::BottomRight:
-      return -1;
-    default:
-      return 0;
-  }
-}
-
-}  // namespace
 
 float AtlasTextLayout::ScaleFor(float fontSize) { return fontSize / FontAtlas::kBakeSize; }
 

@@ -1,39 +1,6 @@
 #include "platform/ui/FixedAdvanceTextLayout.h"
 
 namespace platform {
-namespace {
-
-// Horizontal and vertical place of an alignment: -1 left/bottom, 0 centre, 1 right/top.
-int Horizontal(TextAlignment a) {
-  switch (a) {
-    case TextAlignment::TopLeft:
-    case TextAlignment::Left:
-    case TextAlignment::BottomLeft:
-      return -1;
-    case TextAlignment::TopRight:
-    case TextAlignment::Right:
-    case TextAlignment::BottomRight:
-      return 1;
-    default:
-      return 0;
-  }
-}
-int Vertical(TextAlignment a) {
-  switch (a) {
-    case TextAlignment::TopLeft:
-    case TextAlignment::Top:
-    case TextAlignment::TopRight:
-      return 1;
-    case TextAlignment::BottomLeft:
-    case TextAlignment::Bottom:
-    case TextAlignment::BottomRight:
-      return -1;
-    default:
-      return 0;
-  }
-}
-
-}  // namespace
 
 void FixedAdvanceTextLayout::Layout(std::string_view text, const TextLayoutSettings& s,
                                     std::vector<UiGlyph>& out) const {

@@ -35,4 +35,34 @@ int UiTextLayout::CountCodePoints(std::string_view s) {
   return n;
 }
 
+int UiTextLayout::Horizontal(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::TopLeft:
+    case TextAlignment::Left:
+    case TextAlignment::BottomLeft:
+      return -1;
+    case TextAlignment::TopRight:
+    case TextAlignment::Right:
+    case TextAlignment::BottomRight:
+      return 1;
+    default:
+      return 0;
+  }
+}
+int UiTextLayout::Vertical(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::TopLeft:
+    case TextAlignment::Top:
+    case TextAlignment::TopRight:
+      return 1;
+    case TextAlignment::BottomLeft:
+    case TextAlignment::Bottom:
+    case TextAlignment::BottomRight:
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+
 }  // namespace platform

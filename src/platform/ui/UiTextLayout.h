@@ -20,6 +20,10 @@ class UiTextLayout {
   static char32_t NextCodePoint(std::string_view text, std::size_t& i);
   // Number of code points in `text`.
   static int CountCodePoints(std::string_view text);
+  // Horizontal place of an alignment: -1 left, 0 centre, 1 right.
+  static int Horizontal(TextAlignment a);
+  // Vertical place of an alignment: -1 bottom, 0 centre, 1 top.
+  static int Vertical(TextAlignment a);
 };
 
 }  // namespace platform
