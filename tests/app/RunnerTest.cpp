@@ -1,47 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "support/Process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int code = -1;
-  std::string out;
-};
-
-// Runs the game binary with arguments, capturing stdout and stderr together.
-Result RunGame(const std::string& args) {
-  Result r;
-  const std::string cmd = std::string(DIG_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+testing_support::CommandResult RunGame(const std::string& args) {
+  return testing_support::RunCommand(std::string(DIG_BINARY) + " " + args);
 }
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string Slurp(const fs::path& p) { return testing_support::ReadFile(p.string()); }
 
 struct RunnerTest : ::testing::Test {
   fs::path dir;
@@ -54,7 +32,7 @@ struct RunnerTest : ::testing::Test {
 
 TEST_F(RunnerTest, BootsIntoTheFirstLevelSavesOnQuitAndResumesFromTheStore) {
   const fs::path save = dir / "save.db", dump = dir / "dump.json";
-  Result r = RunGame("--headless --frames 5 --save " + save.string() + " --dump " + dump.string());
+  testing_support::CommandResult r = RunGame("--headless --frames 5 --save " + save.string() + " --dump " + dump.string());
   ASSERT_EQ(r.code, 0) << r.out;
   auto d = nlohmann::json::parse(Slurp(dump));
   EXPECT_EQ(d["scene"], "level_01");
@@ -81,7 +59,7 @@ TEST_F(RunnerTest, ValidateReportsEveryFaultWithFileObjectComponentAndField) {
       "colour": 1,
       "collectableLayers": [{"ref": "Layers/Missing"}],
       "upgrades": "UpgradeHandler"}}]}]})";
-  const Result r = RunGame("validate " + bad.string());
+  const testing_support::CommandResult r = RunGame("validate " + bad.string());
   EXPECT_NE(r.code, 0);
   EXPECT_NE(r.out.find("Manager › GameManager: unknown field \"colour\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Manager › GameManager: field \"collectableLayers\""), std::string::npos) << r.out;
@@ -91,7 +69,7 @@ TEST_F(RunnerTest, ValidateReportsEveryFaultWithFileObjectComponentAndField) {
 
 TEST_F(RunnerTest, ShippedFilesValidateAndBadOptionsAreRefused) {
   EXPECT_EQ(RunGame("validate").code, 0);
-  const Result r = RunGame("--frames x");
+  const testing_support::CommandResult r = RunGame("--frames x");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("--frames"), std::string::npos);
   EXPECT_NE(RunGame("--headless --frames 1 --scene ../../etc/passwd --save " + (dir / "s.db").string()).code, 0);

@@ -3,15 +3,11 @@
 // to the same state.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +18,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/InputDevices.h"
 #include "platform/save/MemorySaveStore.h"
+#include "support/Process.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -29,30 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 
-struct RunResult {
-  int code = -1;
-  std::string out;
-};
-
-RunResult RunBinary(const std::string& args) {
-  RunResult r;
-  const std::string cmd = std::string(DIG_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+testing_support::CommandResult RunBinary(const std::string& args) {
+  return testing_support::RunCommand(std::string(DIG_BINARY) + " " + args);
 }
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string Slurp(const fs::path& p) { return testing_support::ReadFile(p.string()); }
 
 struct LevelPlayTest : ::testing::Test {
   fs::path dir;
@@ -90,7 +68,7 @@ TEST_F(LevelPlayTest, TheAutopilotCompletesLevelOneAndTheNextLevelStartsAtItsFir
 TEST_F(LevelPlayTest, ARunQuitHalfwayResumesAtTheSameLayerWithTheSameMoneyAndUpgrades) {
   const std::string save = (dir / "save.db").string();
   const fs::path first = dir / "first.json", second = dir / "second.json";
-  RunResult r = RunBinary("--headless --autoplay --seconds 30 --save " + save + " --dump " + first.string());
+  testing_support::CommandResult r = RunBinary("--headless --autoplay --seconds 30 --save " + save + " --dump " + first.string());
   ASSERT_EQ(r.code, 0) << r.out;
   r = RunBinary("--headless --frames 5 --save " + save + " --dump " + second.string());
   ASSERT_EQ(r.code, 0) << r.out;
@@ -107,7 +85,7 @@ TEST_F(LevelPlayTest, ARunQuitHalfwayResumesAtTheSameLayerWithTheSameMoneyAndUpg
 
 TEST_F(LevelPlayTest, ARecordedRunReplaysToAnIdenticalDump) {
   const fs::path rec = dir / "run.txt", d1 = dir / "d1.json", d2 = dir / "d2.json";
-  RunResult r = RunBinary("--headless --autoplay --seconds 40 --seed 7 --save " + (dir / "s1.db").string() +
+  testing_support::CommandResult r = RunBinary("--headless --autoplay --seconds 40 --seed 7 --save " + (dir / "s1.db").string() +
                           " --record " + rec.string() + " --dump " + d1.string());
   ASSERT_EQ(r.code, 0) << r.out;
   r = RunBinary("--headless --seconds 40 --seed 7 --save " + (dir / "s2.db").string() + " --replay " + rec.string() +
