@@ -259,6 +259,9 @@ def brick_template():
 def money_template():
     return obj("MoneyBundle", scale=(0.55, 0.16, 0.32),
                comps=[mesh("MatMoney"),
+                      # Moved by code (it travels from the station to its place on the pile), so
+                      # its collider must follow it.
+                      comp("KinematicBody"),
                       # Wider than the bundle, so driving over the pile picks the whole row up.
                       comp("BoxCollider", isTrigger=True, size=[1.6, 4.0, 1.6]),
                       comp("Money", inventory=asset("Inventory"), BaseValue=MONEY_PER_UNIT)],

@@ -6,6 +6,7 @@
 #include "game/collection/Collectable.h"
 #include "game/collection/Pickable.h"
 #include "game/core/GameManager.h"
+#include "game/core/Helper.h"
 #include "game/core/Inventory.h"
 #include "game/production/BrickPickup.h"
 #include "game/production/BrickProductionTrigger.h"
@@ -15,6 +16,13 @@
 #include "game/production/Money.h"
 #include "game/production/MoneyProduction.h"
 #include "game/production/Production.h"
+#include "game/core/UpgradeHandler.h"
+#include "game/ui/UpgradeButton.h"
+#include "game/ui/UpgradesGui.h"
+#include "game/upgrades/UpgradeTrigger.h"
+#include "platform/scene/Calls.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/ui/UiRect.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/InputDevices.h"
 #include "platform/scene/Scene.h"
@@ -72,6 +80,7 @@ const char* Autopilot::GoalName(Goal g) {
     case Goal::Fetch: return "fetch bricks from the yard";
     case Goal::Deliver: return "deliver bricks to the bridge";
     case Goal::CollectMoney: return "collect money";
+    case Goal::Upgrade: return "buy an upgrade";
     case Goal::Unstick: return "back off";
   }
   return "?";
@@ -110,6 +119,11 @@ void Autopilot::Refresh(platform::Scene& scene) {
   loader_ = FindFirst<game::Loader>(scene);
   bridge_ = FindFirst<game::Bridge>(scene);
   pile_ = FindFirst<game::MoneyProduction>(scene);
+  upgradeZone_ = FindFirst<game::UpgradeTrigger>(scene);
+  panel_ = FindFirst<game::UpgradesGui>(scene);
+  Collect(scene, buttons_);
+  upgrades_ = platform::AssetDatabase::Get().LoadDataAsset<game::UpgradeHandler>("UpgradeHandler");
+  tapFrames_ = 0;
   lastProgressTime_ = platform::Time::CurrentTime();
   if (vehicle_) lastProgressPos_ = vehicle_->GetTransform().Position();
 }
@@ -158,6 +172,30 @@ bool Autopilot::PileHasMoney() const {
   return false;
 }
 
+game::UpgradeButton* Autopilot::AffordableUpgrade() const {
+  if (!upgrades_ || !inventory_ || !upgradeZone_) return nullptr;
+  // Each button's wired purchase names the upgrade it buys.
+  game::UpgradeButton* best = nullptr;
+  int bestCost = 0;
+  for (const auto& b : buttons_) {
+    if (!b) continue;
+    for (const auto& e : b->Clicked.Entries()) {
+      if (!e.operation) continue;
+      int level = -1;
+      if (e.operation->name == "UpgradeSpeed") level = upgrades_->SpeedUpgradeLevel();
+      if (e.operation->name == "UpgradeCapacity") level = upgrades_->CapacityUpgradeLevel();
+      if (e.operation->name == "UpgradePower") level = upgrades_->PowerUpgradeLevel();
+      if (level < 0) continue;
+      const int cost = upgrades_->GetCost(level);
+      if (cost <= inventory_->Money() && (!best || cost < bestCost)) {
+        best = b.Get();
+        bestCost = cost;
+      }
+    }
+  }
+  return best;
+}
+
 Autopilot::Goal Autopilot::Choose() {
   game::GameManager* gm = game::GameManager::Instance();
   if (!gm || !inventory_ || !vehicle_) return Goal::Idle;
@@ -175,14 +213,19 @@ Autopilot::Goal Autopilot::Choose() {
   if (goal_ == Goal::UnloadBricks || goal_ == Goal::UnloadMoney) {
     if (load > 0) return goal_;
   }
+  if (goal_ == Goal::Upgrade && AffordableUpgrade()) return goal_;
   if (goal_ == Goal::Fetch && yard > 0 && carried < needed) return goal_;
   if (goal_ == Goal::Deliver && carried > 0 && needed > 0) return goal_;
 
   if (carried > 0 && needed > 0 && (carried >= needed || yard == 0)) return Goal::Deliver;
   if (yard > 0 && carried < needed && pickup_) return Goal::Fetch;
+  if (AffordableUpgrade() && load == 0) return Goal::Upgrade;
+  if (PileHasMoney() && load == 0) return Goal::CollectMoney;
   if (load > 0 && (full || nothingToDig)) {
-    // Bricks while the bridge still needs more than the yard and the stack hold; money otherwise.
-    if (brickStation_ && needed > yard + carried) return Goal::UnloadBricks;
+    // Bricks while the bridge still needs more than the yard and the stack hold, but every third
+    // load is sold for money, as a player saving for an upgrade would; money otherwise.
+    const bool saving = moneyStation_ && upgradeZone_ && unloads_ % 3 == 2;
+    if (brickStation_ && needed > yard + carried && !saving) return Goal::UnloadBricks;
     if (moneyStation_) return Goal::UnloadMoney;
     if (brickStation_) return Goal::UnloadBricks;
   }
@@ -207,6 +250,7 @@ Autopilot::Target Autopilot::TargetOf(Goal goal) {
     case Goal::UnloadMoney: return at(moneyStation_);
     case Goal::Fetch: return at(pickup_);
     case Goal::Deliver: return at(bridge_);
+    case Goal::Upgrade: return at(upgradeZone_);
     case Goal::CollectMoney: {
       Target best;
       float bestD = 0;
@@ -228,6 +272,8 @@ Autopilot::Target Autopilot::TargetOf(Goal goal) {
 
 void Autopilot::Announce(Goal goal) {
   if (goal == goal_) return;
+  if (goal == Goal::UnloadBricks || goal == Goal::UnloadMoney) ++unloads_;
+  if (goal != Goal::Upgrade) tapFrames_ = 0;
   goal_ = goal;
   game::GameManager* gm = game::GameManager::Instance();
   std::printf("autopilot %7.1fs  %-30s layer %d/%d  load %d/%d  money %d\n", platform::Time::CurrentTime(),
@@ -239,6 +285,12 @@ void Autopilot::Announce(Goal goal) {
 
 void Autopilot::Steer(platform::InputDevices& devices, const Target& target) {
   if (!fingerDown_) {
+    // Put the finger down where no interface is (an open panel would swallow the whole touch).
+    static constexpr platform::Vec2 kSpots[] = {{270, 300}, {270, 520}, {120, 700}, {420, 700}, {270, 150}};
+    for (const platform::Vec2& spot : kSpots) {
+      fingerStart_ = spot;
+      if (!game::Helper::IsOverUi(spot)) break;
+    }
     devices.TouchBegan(0, fingerStart_);
     fingerDown_ = true;
     return;
@@ -255,6 +307,27 @@ void Autopilot::Steer(platform::InputDevices& devices, const Target& target) {
     }
   }
   devices.TouchMoved(0, fingerStart_ + drag);
+}
+
+void Autopilot::TapUpgrade(platform::InputDevices& devices, game::UpgradeButton& button) {
+  // Lift the driving finger, give the panel time to grow open, then tap the button's middle: a
+  // touch that starts on the interface never drives.
+  if (fingerDown_) {
+    devices.TouchEnded(0, fingerStart_);
+    fingerDown_ = false;
+    tapFrames_ = 0;
+    return;
+  }
+  ++tapFrames_;
+  platform::UiRect* rect = button.GetComponent<platform::UiRect>();
+  if (!rect) return;
+  const platform::Vec2 at = (rect->ScreenMin() + rect->ScreenMax()) * 0.5f;
+  const int open = 60;  // the panel's opening animation, with room to spare
+  if (tapFrames_ == open) devices.TouchBegan(0, at);
+  if (tapFrames_ == open + 2) {
+    devices.TouchEnded(0, at);
+    tapFrames_ = open / 2;  // a second purchase, if still affordable, after a short pause
+  }
 }
 
 void Autopilot::Feed(platform::InputDevices& devices) {
@@ -290,6 +363,12 @@ void Autopilot::Feed(platform::InputDevices& devices) {
   }
   Announce(goal);
   if (goal == Goal::Idle) target.valid = false;
+  if (goal == Goal::Upgrade && !driving) {
+    if (game::UpgradeButton* button = AffordableUpgrade()) {
+      TapUpgrade(devices, *button);
+      return;
+    }
+  }
   Steer(devices, target);
 }
 

@@ -22,6 +22,10 @@ class CollectablesCollection;
 class Inventory;
 class Loader;
 class MoneyProduction;
+class UpgradeButton;
+class UpgradeHandler;
+class UpgradeTrigger;
+class UpgradesGui;
 class Pickable;
 class Production;
 }  // namespace game
@@ -30,11 +34,13 @@ namespace app {
 
 // Plays the game as a player would, through the touch path only: one finger held down, dragged
 // from where it went down toward the next sensible goal (dig while the load has room, unload when
-// full or when the layer is done, fetch bricks from the yard, deliver them to the bridge). It reads
-// the game's state to choose, never changes it, and is deterministic for a given run.
+// full or when the layer is done, fetch bricks from the yard, deliver them to the bridge, sell
+// every third load for money, pick the money up, and tap the cheapest affordable upgrade on the
+// pad's panel). It reads the game's state to choose, never changes it, and is deterministic for a
+// given run.
 class Autopilot : public platform::InputSource {
  public:
-  enum class Goal { Idle, Dig, UnloadBricks, UnloadMoney, Fetch, Deliver, CollectMoney, Unstick };
+  enum class Goal { Idle, Dig, UnloadBricks, UnloadMoney, Fetch, Deliver, CollectMoney, Upgrade, Unstick };
 
   // Pushes its touches into the devices from the next input step on.
   void Start(platform::InputDevices& devices);
@@ -56,6 +62,10 @@ class Autopilot : public platform::InputSource {
   Target TargetOf(Goal goal);
   Target NearestDiggable(const platform::Vec3& from);
   int YardBricks() const;
+  // The cheapest next upgrade level and its button, or null when none is affordable.
+  game::UpgradeButton* AffordableUpgrade() const;
+  // At the upgrade pad: lifts the driving finger, waits for the panel and taps the button.
+  void TapUpgrade(platform::InputDevices& devices, game::UpgradeButton& button);
   int BricksNeeded() const;
   bool PileHasMoney() const;
   void Announce(Goal goal);
@@ -75,6 +85,12 @@ class Autopilot : public platform::InputSource {
   platform::Ref<game::Loader> loader_;
   platform::Ref<game::Bridge> bridge_;
   platform::Ref<game::MoneyProduction> pile_;
+  platform::Ref<game::UpgradeTrigger> upgradeZone_;
+  platform::Ref<game::UpgradesGui> panel_;
+  std::vector<platform::Ref<game::UpgradeButton>> buttons_;
+  game::UpgradeHandler* upgrades_ = nullptr;
+  int unloads_ = 0;       // loads taken to a station so far: every third goes to money
+  int tapFrames_ = 0;     // frames spent on the pad with the finger lifted
 
   Goal goal_ = Goal::Idle;
   bool fingerDown_ = false;
