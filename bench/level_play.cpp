@@ -46,7 +46,7 @@ namespace {
 using namespace platform;
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kWarmFrames = 900;  // 15 s of play: pools, lists and caches at their working size
+constexpr int kWarmFrames = 1500;  // 25 s of play: a round of every goal (the money pile too) before the measured 30 s
 
 // A run of level 1 under the autopilot, from an empty store.
 struct LevelRun {

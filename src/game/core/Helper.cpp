@@ -89,6 +89,7 @@ platform::TimedWait& Helper::GetWait(float time) {
 bool Helper::IsOverUi(const platform::Vec2& position) {
   pointer.position = position;
   results.clear();
+  if (results.capacity() == 0) results.reserve(64);  // once: later touches on a busy screen allocate nothing
   if (platform::UiEventSystem* events = platform::UiEventSystem::Current()) events->RaycastAll(pointer, results);
   return !results.empty();
 }

@@ -22,6 +22,12 @@ class UiEventSystem : public FrameSystem {
   // Most pointers (fingers and the mouse) followed at once.
   static constexpr int kMaxPointers = 10;
 
+  // Room for a busy screen's hits up front, so the first touch on an open panel allocates nothing.
+  UiEventSystem() {
+    scratchHits_.reserve(64);
+    scratchReceivers_.reserve(8);
+  }
+
   // The running world's event system (made on first use), or null when no world runs.
   static UiEventSystem* Current();
 

@@ -120,6 +120,15 @@ void UiText::Rebuild() {
   GeometryRebuilt.Raise(static_cast<int>(n));
 }
 
+void UiText::OnCreate() {
+  UiGraphic::OnCreate();
+  constexpr std::size_t kUsual = 32;
+  glyphs_.reserve(kUsual);
+  offsets_.reserve(kUsual);
+  rotations_.reserve(kUsual);
+  scales_.reserve(kUsual);
+}
+
 void UiText::OnEnable() {
   if (layoutEpoch_ != gLayoutEpoch) dirty_ = true;
   if (dirty_ && !queue_) {

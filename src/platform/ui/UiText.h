@@ -73,6 +73,8 @@ class UiText : public UiGraphic {
   static void SetLayout(const UiTextLayout* layout);
 
   // Queues the rebuild of a change made while disabled.
+  // Makes room for a usual text's characters, so its first longer content allocates nothing.
+  void OnCreate() override;
   void OnEnable() override;
   // Leaves the rebuild queue.
   void OnDisable() override;
