@@ -400,6 +400,7 @@ TEST_F(GameManagerSaveTest, LeavingACompletedLevelStoresTheNextSceneAtItsFirstLa
   EXPECT_EQ(recording.values.GetInt("Progress", -1), 0);
   ASSERT_NE(GameManager::Instance(), nullptr);
   EXPECT_EQ(GameManager::Instance()->CurrentIndex(), 0);
+  world.World().Quit();  // the next level saves through nextAssets: end it while they live
 }
 
 TEST_F(GameManagerTest, ClearCurrentLayerHidesItsPiecesAndKeepsItsCount) {
