@@ -118,8 +118,11 @@ int RunGame(const Options& options) {
       fo.width = options.width;
       fo.height = options.height;
       if (!window->Open(fo)) {
+        // Nobody could play an open-ended session without a window: the autopilot plays it.
+        const bool pilotNow = !options.autoplay && !replay && !options.frames && !options.seconds;
         std::printf("No display (%s): running headless%s.\n", window->LastError().c_str(),
-                    options.autoplay ? " with the autopilot" : "");
+                    options.autoplay || pilotNow ? " with the autopilot" : "");
+        if (pilotNow) pilot.Start(devices);
         window.reset();
       }
     }
