@@ -150,10 +150,7 @@ platform::FrameTask Bridge::Load() {
         loading = static_cast<bool>(brickInHand);
       }
       // One batch per frame: a batch made after the start pause comes before this frame's end.
-      const std::int64_t stepFrame = platform::Time::FrameCount();
-      do {
-        co_await delay;
-      } while (platform::Time::FrameCount() == stepFrame);
+      co_await delay.AfterThisFrame();
       continue;
     }
     if (loading) {

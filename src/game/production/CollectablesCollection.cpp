@@ -60,10 +60,7 @@ platform::FrameTask CollectablesCollection::Drain() {
     inventory->SetCollected(std::max(0, inventory->Collected() - productionPerFrame));
     // One step per frame: the step made when the vehicle drives in comes before this frame's end,
     // so the next one waits for the end of the frame after.
-    const std::int64_t stepFrame = platform::Time::FrameCount();
-    do {
-      co_await delay;
-    } while (platform::Time::FrameCount() == stepFrame);
+    co_await delay.AfterThisFrame();
   }
 }
 

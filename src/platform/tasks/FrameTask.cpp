@@ -54,6 +54,13 @@ void NextFrame::await_suspend(FrameTask::Handle h) const noexcept {
 
 void EndOfFrame::await_suspend(FrameTask::Handle h) const noexcept {
   h.promise().wait = TaskWait::EndOfFrame;
+  h.promise().laterFrameOnly = false;
+  h.promise().suspendedFrame = Time::FrameCount();
+}
+
+void EndOfLaterFrame::await_suspend(FrameTask::Handle h) const noexcept {
+  h.promise().wait = TaskWait::EndOfFrame;
+  h.promise().laterFrameOnly = true;
   h.promise().suspendedFrame = Time::FrameCount();
 }
 

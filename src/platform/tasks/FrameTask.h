@@ -32,6 +32,7 @@ class FrameTask {
     std::int64_t suspendedFrame = 0;
     bool stopped = false;
     bool running = false;
+    bool laterFrameOnly = false;  // an end-of-frame wait that skips the frame it was asked in
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -64,6 +65,14 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
+// Waits until the end of a frame after the one it is asked in: one step per frame, wherever in the
+// frame the step was made (a step made before this frame's end must not get a second one in it).
+struct EndOfLaterFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(FrameTask::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+
 // Waits until the end of the current frame (after tweens and drawing). Make one per component and
 // reuse it.
 class EndOfFrame {
@@ -71,6 +80,8 @@ class EndOfFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(FrameTask::Handle h) const noexcept;
   void await_resume() const noexcept {}
+  // The same wait, skipping the frame it is asked in.
+  EndOfLaterFrame AfterThisFrame() const noexcept { return {}; }
 };
 
 // Waits a number of seconds of scaled time (at least until the next frame). Shareable: one object

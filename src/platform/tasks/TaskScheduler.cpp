@@ -50,11 +50,14 @@ void TaskScheduler::RunDue() {
 }
 
 void TaskScheduler::RunEndOfFrame() {
+  const std::int64_t frame = Time::FrameCount();
   const std::size_t n = tasks_.size();
   for (std::size_t i = 0; i < n; ++i) {
     FrameTask::Handle h = tasks_[i];
     auto& p = h.promise();
-    if (!p.stopped && !p.running && p.wait == TaskWait::EndOfFrame) Resume(h);
+    if (p.stopped || p.running || p.wait != TaskWait::EndOfFrame) continue;
+    if (p.laterFrameOnly && p.suspendedFrame >= frame) continue;
+    Resume(h);
   }
   Sweep();
 }

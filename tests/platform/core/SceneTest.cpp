@@ -137,6 +137,31 @@ TEST(TaskTest, EndOfFrameAndStopAllTasks) {
   EXPECT_EQ(tw.World().Tasks().Count(), 0u);
 }
 
+// A step made before this frame's end waits for the end of the next frame, not this one: one step
+// per frame wherever in the frame the task runs.
+struct StepsFromFrame : Component {
+  EndOfFrame endOfFrame;
+  std::vector<std::int64_t> steps;
+  bool started = false;
+  FrameTask Steps() {
+    for (int i = 0; i < 3; ++i) {
+      steps.push_back(Time::FrameCount());
+      co_await endOfFrame.AfterThisFrame();
+    }
+  }
+  void OnFrame() override {
+    if (!started) StartTask(Steps());  // before this frame's end
+    started = true;
+  }
+};
+
+TEST(TaskTest, EndOfALaterFrameSkipsTheFrameItIsAskedIn) {
+  TestWorld tw;
+  auto* t = tw.Create("T")->AddComponent<StepsFromFrame>();
+  tw.StepFrames(5);
+  EXPECT_EQ(t->steps, (std::vector<std::int64_t>{1, 2, 3})) << "a plain end-of-frame wait would give 1, 1, 2";
+}
+
 TEST(TaskTest, TimedWaitsCountScaledTimeAndTasksEndWithTheirObject) {
   TestWorld tw(0.1f);
   auto* t = tw.Create("T")->AddComponent<Tasker>();
