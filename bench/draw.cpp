@@ -48,12 +48,14 @@ struct DrawScene {
     for (int i = 0; i < cubes; ++i) {
       SceneObject* o = world.Create("Piece");
       const int x = i % columns, z = i / columns;
-      o->GetTransform().SetPosition(Vec3(static_cast<float>(x - columns / 2) * 1.1f, 0.5f, static_cast<float>(z) * 1.1f - 20));
+      o->GetTransform().SetPosition(
+          Vec3(static_cast<float>(x - columns / 2) * 1.1f, 0.5f, static_cast<float>(z) * 1.1f - 20));
       auto* r = o->AddComponent<MeshRenderer>();
       r->SetMesh(cube);
       r->SetSharedMaterial(&lit);
       MaterialPropertyBlock b;
-      b.SetColor("_BaseColor", Color(0.3f + 0.7f * static_cast<float>(x) / columns, 0.4f, 0.3f + 0.7f * static_cast<float>(z % 50) / 50, 1));
+      b.SetColor("_BaseColor", Color(0.3f + 0.7f * static_cast<float>(x) / columns, 0.4f,
+                                     0.3f + 0.7f * static_cast<float>(z % 50) / 50, 1));
       r->SetPropertyBlock(b);
     }
     for (int i = 0; i < 8; ++i) {
@@ -139,9 +141,16 @@ void DrawFrames(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["draw_share"] = total > 0 ? drawing / total : 0;
   state.counters["instances"] = static_cast<double>(frontend.Scene().LastStats().instances);
-  state.counters["draw_calls"] = static_cast<double>(frontend.Scene().LastStats().drawCalls + frontend.Ui().LastStats().drawCalls);
+  state.counters["draw_calls"] =
+      static_cast<double>(frontend.Scene().LastStats().drawCalls + frontend.Ui().LastStats().drawCalls);
 }
-BENCHMARK(DrawFrames)->ArgNames({"cubes", "ui"})->Args({1500, 1})->Args({1500, 0})->Args({5000, 1})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawFrames)
+    ->ArgNames({"cubes", "ui"})
+    ->Args({1500, 1})
+    ->Args({1500, 0})
+    ->Args({5000, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs to build, test and run. Sourced by ./test and ./play.
 # Prints the exact command and stops when packages are missing and we are not root.
 dig_packages=(
-  build-essential cmake ninja-build ccache pkg-config python3
+  build-essential cmake ninja-build ccache pkg-config python3 clang-format
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev libsqlite3-dev
   nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -32,7 +32,8 @@ struct RunnerTest : ::testing::Test {
 
 TEST_F(RunnerTest, BootsIntoTheFirstLevelSavesOnQuitAndResumesFromTheStore) {
   const fs::path save = dir / "save.db", dump = dir / "dump.json";
-  testing_support::CommandResult r = RunGame("--headless --frames 5 --save " + save.string() + " --dump " + dump.string());
+  testing_support::CommandResult r =
+      RunGame("--headless --frames 5 --save " + save.string() + " --dump " + dump.string());
   ASSERT_EQ(r.code, 0) << r.out;
   auto d = nlohmann::json::parse(Slurp(dump));
   EXPECT_EQ(d["scene"], "level_01");

@@ -35,7 +35,8 @@ struct Picture {
       for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
         // Rows come top first, as in the saved picture.
         const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-        if (std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance) ++n;
+        if (std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance)
+          ++n;
       }
     }
     return n;

@@ -68,7 +68,8 @@ TEST_F(LevelPlayTest, TheAutopilotCompletesLevelOneAndTheNextLevelStartsAtItsFir
 TEST_F(LevelPlayTest, ARunQuitHalfwayResumesAtTheSameLayerWithTheSameMoneyAndUpgrades) {
   const std::string save = (dir / "save.db").string();
   const fs::path first = dir / "first.json", second = dir / "second.json";
-  testing_support::CommandResult r = RunBinary("--headless --autoplay --seconds 30 --save " + save + " --dump " + first.string());
+  testing_support::CommandResult r =
+      RunBinary("--headless --autoplay --seconds 30 --save " + save + " --dump " + first.string());
   ASSERT_EQ(r.code, 0) << r.out;
   r = RunBinary("--headless --frames 5 --save " + save + " --dump " + second.string());
   ASSERT_EQ(r.code, 0) << r.out;
@@ -85,8 +86,9 @@ TEST_F(LevelPlayTest, ARunQuitHalfwayResumesAtTheSameLayerWithTheSameMoneyAndUpg
 
 TEST_F(LevelPlayTest, ARecordedRunReplaysToAnIdenticalDump) {
   const fs::path rec = dir / "run.txt", d1 = dir / "d1.json", d2 = dir / "d2.json";
-  testing_support::CommandResult r = RunBinary("--headless --autoplay --seconds 40 --seed 7 --save " + (dir / "s1.db").string() +
-                          " --record " + rec.string() + " --dump " + d1.string());
+  testing_support::CommandResult r =
+      RunBinary("--headless --autoplay --seconds 40 --seed 7 --save " + (dir / "s1.db").string() + " --record " +
+                rec.string() + " --dump " + d1.string());
   ASSERT_EQ(r.code, 0) << r.out;
   r = RunBinary("--headless --seconds 40 --seed 7 --save " + (dir / "s2.db").string() + " --replay " + rec.string() +
                 " --dump " + d2.string());

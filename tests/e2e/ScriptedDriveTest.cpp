@@ -70,9 +70,8 @@ struct ScriptedDriveTest : ::testing::Test {
 
 std::vector<Vec3> Drive(int frames) {
   testing_support::TestWorld tw(1.0f / 60.0f);
-  tw.World().Scenes().Register("drive", [&](Scene& s, std::string& e) {
-    return AssetDatabase::Get().BuildScene(s, kScene, "drive.json", e);
-  });
+  tw.World().Scenes().Register(
+      "drive", [&](Scene& s, std::string& e) { return AssetDatabase::Get().BuildScene(s, kScene, "drive.json", e); });
   EXPECT_TRUE(tw.World().LoadSceneNow("drive"));
   std::vector<std::string> errors;
   auto script = InputScript::Parse(kScript, "drive.txt", errors);
@@ -104,9 +103,8 @@ TEST_F(ScriptedDriveTest, TheSameScriptDrivesTheSamePathAndTheWallHolds) {
 
 TEST_F(ScriptedDriveTest, AWarmFrameOfTweensDrivingAndSoundAllocatesNothing) {
   testing_support::TestWorld tw(1.0f / 60.0f);
-  tw.World().Scenes().Register("drive", [&](Scene& s, std::string& e) {
-    return AssetDatabase::Get().BuildScene(s, kScene, "drive.json", e);
-  });
+  tw.World().Scenes().Register(
+      "drive", [&](Scene& s, std::string& e) { return AssetDatabase::Get().BuildScene(s, kScene, "drive.json", e); });
   ASSERT_TRUE(tw.World().LoadSceneNow("drive"));
   Tween::SetCapacity(500, 50);
   for (int i = 0; i < 200; ++i) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/save/MemorySaveStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/save/MemorySaveStore.h"
 #include "platform/scene/World.h"
 
 namespace testing_support {

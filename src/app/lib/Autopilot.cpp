@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
 #include "game/core/Inventory.h"
+#include "game/core/UpgradeHandler.h"
 #include "game/production/BrickPickup.h"
 #include "game/production/BrickProductionTrigger.h"
 #include "game/production/Bridge.h"
@@ -16,28 +17,27 @@
 #include "game/production/Money.h"
 #include "game/production/MoneyProduction.h"
 #include "game/production/Production.h"
-#include "game/core/UpgradeHandler.h"
 #include "game/ui/UpgradeButton.h"
 #include "game/ui/UpgradesGui.h"
 #include "game/upgrades/UpgradeTrigger.h"
-#include "platform/scene/Calls.h"
-#include "platform/scene/TypeInfo.h"
-#include "platform/ui/UiRect.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/InputDevices.h"
+#include "platform/scene/Calls.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TypeInfo.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "platform/ui/UiRect.h"
 
 namespace app {
 namespace {
 
-constexpr float kDragPixels = 100.0f;     // a full-length drag: full speed
-constexpr float kArrive = 0.6f;           // close enough to a piece or a spot (world units)
-constexpr double kStuckSeconds = 2.5;     // no progress for this long: back off and turn
+constexpr float kDragPixels = 100.0f;  // a full-length drag: full speed
+constexpr float kArrive = 0.6f;        // close enough to a piece or a spot (world units)
+constexpr double kStuckSeconds = 2.5;  // no progress for this long: back off and turn
 constexpr double kUnstickSeconds = 0.8;
-constexpr float kProgress = 0.4f;         // moving this far counts as progress
+constexpr float kProgress = 0.4f;  // moving this far counts as progress
 
 float FlatDistanceSqr(const platform::Vec3& a, const platform::Vec3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -73,15 +73,24 @@ platform::SceneObject* FindTagged(platform::SceneObject& o, std::string_view tag
 
 const char* Autopilot::GoalName(Goal g) {
   switch (g) {
-    case Goal::Idle: return "wait";
-    case Goal::Dig: return "dig";
-    case Goal::UnloadBricks: return "unload at the brick station";
-    case Goal::UnloadMoney: return "unload at the money station";
-    case Goal::Fetch: return "fetch bricks from the yard";
-    case Goal::Deliver: return "deliver bricks to the bridge";
-    case Goal::CollectMoney: return "collect money";
-    case Goal::Upgrade: return "buy an upgrade";
-    case Goal::Unstick: return "back off";
+    case Goal::Idle:
+      return "wait";
+    case Goal::Dig:
+      return "dig";
+    case Goal::UnloadBricks:
+      return "unload at the brick station";
+    case Goal::UnloadMoney:
+      return "unload at the money station";
+    case Goal::Fetch:
+      return "fetch bricks from the yard";
+    case Goal::Deliver:
+      return "deliver bricks to the bridge";
+    case Goal::CollectMoney:
+      return "collect money";
+    case Goal::Upgrade:
+      return "buy an upgrade";
+    case Goal::Unstick:
+      return "back off";
   }
   return "?";
 }
@@ -245,12 +254,18 @@ Autopilot::Target Autopilot::TargetOf(Goal goal) {
     return t;
   };
   switch (goal) {
-    case Goal::Dig: return NearestDiggable(vehicle_->GetTransform().Position());
-    case Goal::UnloadBricks: return at(brickStation_);
-    case Goal::UnloadMoney: return at(moneyStation_);
-    case Goal::Fetch: return at(pickup_);
-    case Goal::Deliver: return at(bridge_);
-    case Goal::Upgrade: return at(upgradeZone_);
+    case Goal::Dig:
+      return NearestDiggable(vehicle_->GetTransform().Position());
+    case Goal::UnloadBricks:
+      return at(brickStation_);
+    case Goal::UnloadMoney:
+      return at(moneyStation_);
+    case Goal::Fetch:
+      return at(pickup_);
+    case Goal::Deliver:
+      return at(bridge_);
+    case Goal::Upgrade:
+      return at(upgradeZone_);
     case Goal::CollectMoney: {
       Target best;
       float bestD = 0;
@@ -266,7 +281,8 @@ Autopilot::Target Autopilot::TargetOf(Goal goal) {
       }
       return best;
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 

@@ -89,8 +89,8 @@ class Autopilot : public platform::InputSource {
   platform::Ref<game::UpgradesGui> panel_;
   std::vector<platform::Ref<game::UpgradeButton>> buttons_;
   game::UpgradeHandler* upgrades_ = nullptr;
-  int unloads_ = 0;       // loads taken to a station so far: every third goes to money
-  int tapFrames_ = 0;     // frames spent on the pad with the finger lifted
+  int unloads_ = 0;    // loads taken to a station so far: every third goes to money
+  int tapFrames_ = 0;  // frames spent on the pad with the finger lifted
 
   Goal goal_ = Goal::Idle;
   bool fingerDown_ = false;

@@ -100,8 +100,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       if (!value(a, v)) return std::nullopt;
       const std::size_t x = v.find('x');
       std::int64_t w = 0, h = 0;
-      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
-          h < 64 || w > 8192 || h > 8192) {
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+          w > 8192 || h > 8192) {
         error = "--size needs WIDTHxHEIGHT in pixels (64 to 8192), not \"" + v + "\"";
         return std::nullopt;
       }

@@ -8,7 +8,7 @@ namespace app {
 
 // What the player or a script asked for on the command line.
 struct Options {
-  bool validate = false;               // `digbridge validate [PATH...]`
+  bool validate = false;  // `digbridge validate [PATH...]`
   std::vector<std::string> validatePaths;
   bool headless = false;
   std::string scene;                   // start in this scene instead of the boot scene
@@ -16,7 +16,7 @@ struct Options {
   std::optional<double> seconds;       // or after this much game time
   float dt = 1.0f / 60.0f;             // fixed frame time of headless runs
   std::uint64_t seed = 1;
-  std::string savePath;                // empty: the default save file
+  std::string savePath;  // empty: the default save file
   bool autoplay = false;
   std::string recordPath;
   std::string replayPath;

@@ -12,10 +12,10 @@
 #include "game/production/Money.h"
 #include "game/production/MoneyProduction.h"
 #include "game/production/Production.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/save/SaveStore.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 
@@ -34,9 +34,8 @@ void StateDump::CaptureGame(platform::World& world) {
   if (manager) {
     platform::AssetDatabase& db = platform::AssetDatabase::Get();
     if (auto* inventory = db.LoadDataAsset<game::Inventory>("Inventory")) {
-      j["inventory"] = {{"Collected", inventory->Collected()},
-                        {"Money", inventory->Money()},
-                        {"Capacity", inventory->Capacity()}};
+      j["inventory"] = {
+          {"Collected", inventory->Collected()}, {"Money", inventory->Money()}, {"Capacity", inventory->Capacity()}};
     }
     if (auto* upgrades = db.LoadDataAsset<game::UpgradeHandler>("UpgradeHandler")) {
       j["upgrades"] = {{"Speed", upgrades->SpeedUpgradeLevel()},

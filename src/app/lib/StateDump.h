@@ -21,7 +21,7 @@ class StateDump {
   // The JSON text.
   std::string Text() const;
 
- // Levels completed during this run (counted by the runner).
+  // Levels completed during this run (counted by the runner).
   void SetLevelsCompleted(int n) { levelsCompleted_ = n; }
 
  private:

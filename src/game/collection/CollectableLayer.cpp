@@ -64,7 +64,7 @@ void CollectableLayer::PlaceDiamonds() {
   int placed = 0;
   while (placed < numberOfDiamondsInLayer) {
     Collectable* piece = collectables[static_cast<std::size_t>(platform::Random::Range(0, count))].Get();
-    if (!piece) return;  // a copy's hooks destroyed a piece: the draw could never end
+    if (!piece) return;            // a copy's hooks destroyed a piece: the draw could never end
     if (piece->Diamond) continue;  // a piece holds one diamond at most: draw again
     platform::Transform& at = piece->GetTransform();
     platform::SceneObject* copy = platform::World::Current().Instantiate(diamond, at.Position(), at.Rotation(), &at);

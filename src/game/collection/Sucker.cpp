@@ -36,7 +36,8 @@ void Sucker::ValidateFields(platform::ValidationReport& report) const {
   for (const platform::Keyframe& k : SuckingCurve.keys) last = std::max(last, k.time);  // files may list keys unsorted
   const float end = std::clamp(SuckingCurve.Evaluate(last), 0.0f, 1.0f);
   if (!(end >= 1.0f - kCurveEndTolerance)) {
-    report.Error("SuckingCurve", "ends at " + std::to_string(end) + ", not 1: chunks would stop short and never arrive");
+    report.Error("SuckingCurve",
+                 "ends at " + std::to_string(end) + ", not 1: chunks would stop short and never arrive");
   }
 }
 

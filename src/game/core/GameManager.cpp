@@ -8,10 +8,10 @@
 #include "game/core/UpgradeHandler.h"
 #include "platform/assets/ValidationReport.h"
 #include "platform/log/Log.h"
-#include "platform/tween/Tween.h"
 #include "platform/save/SaveStore.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "platform/tween/Tween.h"
 
 namespace game {
 

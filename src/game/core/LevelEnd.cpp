@@ -53,8 +53,9 @@ void LevelEnd::ValidateFields(platform::ValidationReport& report) const {
   if (!endGameCamera) report.Warning("endGameCamera", "is not set: the end show has no camera");
   if (const platform::PlayerInput* in = input.Get()) {
     if (IsSelfOrAncestor(in->GetObject(), self)) {
-      report.Error("input", "switching it off at the end would switch off the level end itself, and the next "
-                            "level would never load");
+      report.Error("input",
+                   "switching it off at the end would switch off the level end itself, and the next "
+                   "level would never load");
     }
   } else {
     report.Warning("input", "is not set: the player keeps control during the end show");

@@ -89,9 +89,8 @@ TemplateRef AssetDatabase::Template(std::string_view name) {
 void AssetDatabase::RegisterScenes(World& world) {
   for (const AssetIndex::Entry& e : Index().Scenes()) {
     const std::string name = e.name;
-    world.Scenes().Register(name, [this, name](Scene& scene, std::string& error) {
-      return BuildIndexedScene(scene, name, error);
-    });
+    world.Scenes().Register(
+        name, [this, name](Scene& scene, std::string& error) { return BuildIndexedScene(scene, name, error); });
   }
 }
 

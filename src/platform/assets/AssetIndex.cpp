@@ -112,4 +112,3 @@ void AssetIndex::ReadSceneIndex(const std::string& dir, const std::string& displ
 }
 
 }  // namespace platform
-

@@ -62,11 +62,16 @@ Json RefTo(const Referenceable* target, const SceneObject* root) {
 
 Json FieldWriter::ValueToJson(const ValueType& t, const void* addr, const SceneObject* root) {
   switch (t.kind) {
-    case ValueKind::Bool: return *static_cast<const bool*>(addr);
-    case ValueKind::Int: return *static_cast<const int*>(addr);
-    case ValueKind::Float: return Number(*static_cast<const float*>(addr));
-    case ValueKind::Double: return *static_cast<const double*>(addr);
-    case ValueKind::String: return *static_cast<const std::string*>(addr);
+    case ValueKind::Bool:
+      return *static_cast<const bool*>(addr);
+    case ValueKind::Int:
+      return *static_cast<const int*>(addr);
+    case ValueKind::Float:
+      return Number(*static_cast<const float*>(addr));
+    case ValueKind::Double:
+      return *static_cast<const double*>(addr);
+    case ValueKind::String:
+      return *static_cast<const std::string*>(addr);
     case ValueKind::Vec2: {
       const Vec2& v = *static_cast<const Vec2*>(addr);
       return Json::array({Number(v.x), Number(v.y)});
@@ -102,7 +107,8 @@ Json FieldWriter::ValueToJson(const ValueType& t, const void* addr, const SceneO
       }
       return v;  // a value without a name: the number, so nothing is lost
     }
-    case ValueKind::Ref: return RefTo(t.getTarget(addr), root);
+    case ValueKind::Ref:
+      return RefTo(t.getTarget(addr), root);
     case ValueKind::Asset: {
       auto* a = dynamic_cast<const DataAsset*>(t.getTarget(addr));
       return a ? Json{{"asset", a->AssetName()}} : Json(nullptr);

@@ -29,15 +29,23 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 // The JSON kind of a value as messages name it.
 std::string KindOf(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "bool";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "bool";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "int";
-    case Json::value_t::number_float: return "float";
-    case Json::value_t::string: return "string";
-    case Json::value_t::array: return "array";
-    case Json::value_t::object: return "object";
-    default: return "value";
+    case Json::value_t::number_unsigned:
+      return "int";
+    case Json::value_t::number_float:
+      return "float";
+    case Json::value_t::string:
+      return "string";
+    case Json::value_t::array:
+      return "array";
+    case Json::value_t::object:
+      return "object";
+    default:
+      return "value";
   }
 }
 
@@ -94,7 +102,8 @@ std::string ReadColor(const Json& j, Color& out, bool& range) {
   range = false;
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return std::string("expected ") + kColorShape + ", got " + Quoted(s);
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+      return std::string("expected ") + kColorShape + ", got " + Quoted(s);
     float ch[4] = {0, 0, 0, 1};
     for (std::size_t i = 1, c = 0; i < s.size(); i += 2, ++c) {
       const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
@@ -337,8 +346,7 @@ SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* p
   return o;
 }
 
-void FileLoader::BuildComponent(SceneObject& object, const Json& j, const std::string& objectWhere,
-                                std::size_t index) {
+void FileLoader::BuildComponent(SceneObject& object, const Json& j, const std::string& objectWhere, std::size_t index) {
   const std::string slot = "components[" + std::to_string(index) + "]";
   if (!j.is_object()) {
     Fault(objectWhere, slot + ": expected an object" + Got(j));
@@ -468,10 +476,10 @@ void FileLoader::ReadValue(const ValueType& t, void* addr, const Json& j, const 
     case ValueKind::Vec2i:
     case ValueKind::Vec3i:
     case ValueKind::Quat: {
-      static const char* shapes[] = {"Vec2 [x, y]", "Vec3 [x, y, z]", "Vec4 [x, y, z, w]", "Vec2i [x, y]",
-                                     "Vec3i [x, y, z]", "rotation in Euler degrees [x, y, z]"};
-      const ValueKind order[] = {ValueKind::Vec2, ValueKind::Vec3, ValueKind::Vec4, ValueKind::Vec2i, ValueKind::Vec3i,
-                                 ValueKind::Quat};
+      static const char* shapes[] = {"Vec2 [x, y]",  "Vec3 [x, y, z]",  "Vec4 [x, y, z, w]",
+                                     "Vec2i [x, y]", "Vec3i [x, y, z]", "rotation in Euler degrees [x, y, z]"};
+      const ValueKind order[] = {ValueKind::Vec2,  ValueKind::Vec3,  ValueKind::Vec4,
+                                 ValueKind::Vec2i, ValueKind::Vec3i, ValueKind::Quat};
       const std::size_t sizes[] = {2, 3, 4, 2, 3, 3};
       std::size_t k = 0;
       while (order[k] != t.kind) ++k;
@@ -480,18 +488,31 @@ void FileLoader::ReadValue(const ValueType& t, void* addr, const Json& j, const 
       if (std::string e = ReadNumbers(j, sizes[k], integers, shapes[k], n); !e.empty()) return fault(e);
       if (integers) {
         for (std::size_t i = 0; i < sizes[k]; ++i) {
-          if (n[i] < INT_MIN || n[i] > INT_MAX) return fault("value at index " + std::to_string(i) + " is out of range for int");
+          if (n[i] < INT_MIN || n[i] > INT_MAX)
+            return fault("value at index " + std::to_string(i) + " is out of range for int");
         }
       }
       auto f = [&](int i) { return static_cast<float>(n[i]); };
       auto in = [&](int i) { return static_cast<int>(n[i]); };
       switch (t.kind) {
-        case ValueKind::Vec2: *static_cast<Vec2*>(addr) = Vec2(f(0), f(1)); break;
-        case ValueKind::Vec3: *static_cast<Vec3*>(addr) = Vec3(f(0), f(1), f(2)); break;
-        case ValueKind::Vec4: *static_cast<Vec4*>(addr) = Vec4(f(0), f(1), f(2), f(3)); break;
-        case ValueKind::Vec2i: *static_cast<Vec2i*>(addr) = Vec2i(in(0), in(1)); break;
-        case ValueKind::Vec3i: *static_cast<Vec3i*>(addr) = Vec3i(in(0), in(1), in(2)); break;
-        default: *static_cast<Quat*>(addr) = math::Euler(Vec3(f(0), f(1), f(2))); break;
+        case ValueKind::Vec2:
+          *static_cast<Vec2*>(addr) = Vec2(f(0), f(1));
+          break;
+        case ValueKind::Vec3:
+          *static_cast<Vec3*>(addr) = Vec3(f(0), f(1), f(2));
+          break;
+        case ValueKind::Vec4:
+          *static_cast<Vec4*>(addr) = Vec4(f(0), f(1), f(2), f(3));
+          break;
+        case ValueKind::Vec2i:
+          *static_cast<Vec2i*>(addr) = Vec2i(in(0), in(1));
+          break;
+        case ValueKind::Vec3i:
+          *static_cast<Vec3i*>(addr) = Vec3i(in(0), in(1), in(2));
+          break;
+        default:
+          *static_cast<Quat*>(addr) = math::Euler(Vec3(f(0), f(1), f(2)));
+          break;
       }
       return;
     }
@@ -559,8 +580,8 @@ void FileLoader::ReadValue(const ValueType& t, void* addr, const Json& j, const 
       Resource* r = ResourceLoaders::Get().Load(t.targetName, name->get<std::string>(), error);
       if (!r) return fault(error);
       if (!t.setTarget(addr, r)) {
-        return fault("resource " + Quoted(name->get<std::string>()) + " is of type " + TypeNameOf(*r) +
-                     ", expected " + t.targetName);
+        return fault("resource " + Quoted(name->get<std::string>()) + " is of type " + TypeNameOf(*r) + ", expected " +
+                     t.targetName);
       }
       return;
     }

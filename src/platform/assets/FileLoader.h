@@ -70,8 +70,8 @@ class FileLoader {
   void ReadFields(const Pending& p);
   void ReadValue(const ValueType& t, void* addr, const Json& j, const std::string& field, const std::string& where);
   void ReadCalls(const ValueType& t, void* addr, const Json& j, const std::string& field, const std::string& where);
-  Referenceable* ReadCallTarget(const Json& target, std::string_view operation, const ValueType& t,
-                                const Json& entry, const std::string& field, const std::string& where);
+  Referenceable* ReadCallTarget(const Json& target, std::string_view operation, const ValueType& t, const Json& entry,
+                                const std::string& field, const std::string& where);
   SceneObject* ResolvePath(const std::string& path, const std::string& field, const std::string& where);
   void RunChecks(const Pending& p);
   void Fault(const std::string& where, const std::string& what, bool error = true);

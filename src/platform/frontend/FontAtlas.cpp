@@ -12,9 +12,9 @@ namespace platform {
 namespace {
 
 // Characters baked besides printable ASCII and Latin-1: typographic marks and symbols.
-constexpr char32_t kExtras[] = {U'\u2013', U'\u2014', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022',
-                                U'\u2026', U'\u20AC', U'\u2122', U'\u2190', U'\u2191', U'\u2192', U'\u2193',
-                                U'\u2605', U'\u2713', U'\u2715', U'\u221E'};
+constexpr char32_t kExtras[] = {U'\u2013', U'\u2014', U'\u2018', U'\u2019', U'\u201C', U'\u201D',
+                                U'\u2022', U'\u2026', U'\u20AC', U'\u2122', U'\u2190', U'\u2191',
+                                U'\u2192', U'\u2193', U'\u2605', U'\u2713', U'\u2715', U'\u221E'};
 
 }  // namespace
 
@@ -136,14 +136,17 @@ const FontAtlas::Glyph& FontAtlas::Find(char32_t code) const {
     const int i = ascii_[code];
     return glyphs_[static_cast<std::size_t>(i ? i - 1 : fallback_)];
   }
-  auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), code, [](const Glyph& g, char32_t c) { return g.code < c; });
+  auto it =
+      std::lower_bound(glyphs_.begin(), glyphs_.end(), code, [](const Glyph& g, char32_t c) { return g.code < c; });
   if (it != glyphs_.end() && it->code == code) return *it;
   return glyphs_[static_cast<std::size_t>(fallback_)];
 }
 
 float FontAtlas::Kerning(char32_t left, char32_t right) const {
   if (!info_ || !info_->data) return 0;
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(left), static_cast<int>(right))) * scale_;
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(left), static_cast<int>(right))) *
+         scale_;
 }
 
 }  // namespace platform

@@ -23,11 +23,11 @@ class FontAtlas {
   // One baked character.
   struct Glyph {
     char32_t code = 0;
-    float advance = 0;              // pen advance
-    float x0 = 0, y0 = 0;           // ink box, bottom left (from the pen on the baseline)
-    float x1 = 0, y1 = 0;           // ink box, top right
+    float advance = 0;                     // pen advance
+    float x0 = 0, y0 = 0;                  // ink box, bottom left (from the pen on the baseline)
+    float x1 = 0, y1 = 0;                  // ink box, top right
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates of the padded box (v0 at the bottom)
-    bool hasInk = false;            // false for blanks
+    bool hasInk = false;                   // false for blanks
   };
 
   FontAtlas();
@@ -61,8 +61,8 @@ class FontAtlas {
  private:
   std::vector<std::uint8_t> fontData_;
   std::vector<std::uint8_t> pixels_;
-  std::vector<Glyph> glyphs_;     // sorted by code
-  int ascii_[128] = {};           // index into glyphs_ + 1 for printable ASCII, 0 if none
+  std::vector<Glyph> glyphs_;  // sorted by code
+  int ascii_[128] = {};        // index into glyphs_ + 1 for printable ASCII, 0 if none
   int fallback_ = 0;
   int width_ = 0, height_ = 0;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0, scale_ = 1;

@@ -30,7 +30,8 @@ void FrameTimeOverlay::Draw(UiRenderer& ui, const Vec2i& viewport) {
   if (!visible_) return;
   const double frame = AverageFrameSeconds(), draw = AverageDrawSeconds();
   std::snprintf(text_.data(), text_.size(), "%.1f ms  %.0f fps", frame * 1000.0, frame > 0 ? 1.0 / frame : 0.0);
-  std::snprintf(detail_.data(), detail_.size(), "draw %.1f ms (%.0f%%)", draw * 1000.0, frame > 0 ? 100.0 * draw / frame : 0.0);
+  std::snprintf(detail_.data(), detail_.size(), "draw %.1f ms (%.0f%%)", draw * 1000.0,
+                frame > 0 ? 100.0 * draw / frame : 0.0);
   // Laid out for the 960-pixel-high reference screen and scaled with the picture.
   const float s = static_cast<float>(viewport.y) / 960.0f;
   const Vec2 top(10 * s, static_cast<float>(viewport.y) - 10 * s);

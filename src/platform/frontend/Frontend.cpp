@@ -5,8 +5,8 @@
 #include "platform/frontend/FontAtlas.h"
 #include "platform/frontend/FrontendDrawSystem.h"
 #include "platform/frontend/MixerAudioBackend.h"
-#include "platform/frontend/Screenshot.h"
 #include "platform/frontend/SceneView.h"
+#include "platform/frontend/Screenshot.h"
 #include "platform/input/InputDevices.h"
 #include "platform/log/Log.h"
 #include "platform/render/Display.h"
@@ -16,7 +16,9 @@
 namespace platform {
 namespace {
 
-double Seconds(std::uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double Seconds(std::uint64_t ticks) {
+  return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 }  // namespace
 

@@ -38,7 +38,8 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gpu) {
   }
   glBindVertexArray(gpu.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+               GL_STATIC_DRAW);
   const GLsizei stride = 8 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
@@ -52,7 +53,8 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gpu) {
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
   const auto& idx = mesh.Indices();
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
   glBindVertexArray(0);
   gpu.indexCount = static_cast<GLsizei>(idx.size());
   gpu.version = mesh.Version();
@@ -64,7 +66,8 @@ void GlMeshCache::BindInstances(GLuint instanceBuffer, std::size_t firstInstance
   const std::size_t base = firstInstance * kInstanceBytes;
   const GLsizei stride = static_cast<GLsizei>(kInstanceBytes);
   for (GLuint col = 0; col < 4; ++col) {
-    glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + col * 4 * sizeof(float)));
+    glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + col * 4 * sizeof(float)));
   }
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + 16 * sizeof(float)));
 }

@@ -15,7 +15,9 @@ namespace {
 
 // Voice ids: the slot in the low bits (from 1, so no id is 0), the slot's start count above.
 constexpr int kSlotBits = 7;
-VoiceId MakeId(int slot, std::uint32_t generation) { return (generation << kSlotBits) | static_cast<VoiceId>(slot + 1); }
+VoiceId MakeId(int slot, std::uint32_t generation) {
+  return (generation << kSlotBits) | static_cast<VoiceId>(slot + 1);
+}
 int SlotOf(VoiceId id) { return static_cast<int>(id & ((1u << kSlotBits) - 1)) - 1; }
 
 // Holds the spin lock for a scope.

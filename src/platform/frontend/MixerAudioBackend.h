@@ -59,8 +59,8 @@ class MixerAudioBackend : public AudioBackend {
     const std::int16_t* samples = nullptr;  // the clip's interleaved samples (clips live for the run)
     std::size_t frames = 0;
     int channels = 1;
-    double rate = 1;       // clip frames per device frame at pitch 1
-    double position = 0;   // in clip frames
+    double rate = 1;      // clip frames per device frame at pitch 1
+    double position = 0;  // in clip frames
     float volume = 1;
     float pitch = 1;
     bool loop = false;

@@ -347,7 +347,8 @@ void SceneRenderer::Draw(const SceneView& view, const Vec2i& viewport) {
     if (KindOf(b.material) != ShaderKind::Liquid) continue;
     const GlMesh* gpu = meshes_.Get(*b.mesh);
     if (!gpu) continue;
-    for (std::size_t i = 0; i < b.count; ++i) DrawLiquid(queue_.Items()[b.first + i], *gpu, b.first + i, viewProjection, view.eye);
+    for (std::size_t i = 0; i < b.count; ++i)
+      DrawLiquid(queue_.Items()[b.first + i], *gpu, b.first + i, viewProjection, view.eye);
   }
   glDepthMask(GL_FALSE);
   DrawBatches(viewProjection, true);
@@ -384,8 +385,8 @@ void SceneRenderer::DrawBatches(const Mat4& viewProjection, bool transparent) {
   }
 }
 
-void SceneRenderer::DrawLiquid(const RenderItem& item, const GlMesh& gpu, std::size_t instance, const Mat4& viewProjection,
-                               const Vec3& eye) {
+void SceneRenderer::DrawLiquid(const RenderItem& item, const GlMesh& gpu, std::size_t instance,
+                               const Mat4& viewProjection, const Vec3& eye) {
   static const int kFill = MaterialPropertyBlock::PropertyToId("FillAmount");
   static const int kLiquid = MaterialPropertyBlock::PropertyToId("LiquidColor");
   static const int kFresnel = MaterialPropertyBlock::PropertyToId("FresnelColor");
@@ -551,7 +552,8 @@ void SceneRenderer::DrawParticles(const Mat4& viewProjection, const Mat4& view) 
       // Fade out over the last fifth of a life rather than popping.
       const float life = p.lifetime > 0 ? p.age / p.lifetime : 1.0f;
       const float fade = std::clamp((1.0f - life) * 5.0f, 0.0f, 1.0f);
-      const float v[8] = {w.x, w.y, w.z, p.size, p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a * fade};
+      const float v[8] = {
+          w.x, w.y, w.z, p.size, p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a * fade};
       particleData_.insert(particleData_.end(), v, v + 8);
     }
   }

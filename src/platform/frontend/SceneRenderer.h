@@ -72,7 +72,8 @@ class SceneRenderer {
 
   void UploadInstances();
   void DrawBatches(const Mat4& viewProjection, bool transparent);
-  void DrawLiquid(const RenderItem& item, const GlMesh& gpu, std::size_t instance, const Mat4& viewProjection, const Vec3& eye);
+  void DrawLiquid(const RenderItem& item, const GlMesh& gpu, std::size_t instance, const Mat4& viewProjection,
+                  const Vec3& eye);
   void DrawShadows(const Mat4& viewProjection);
   // Adds one disc under `bounds` resting on the ground at `ground`.
   void AddShadow(const Bounds& bounds, float ground, float strength);
@@ -94,9 +95,9 @@ class SceneRenderer {
   std::size_t instanceBytes_ = 0;  // capacity of each stream buffer, in bytes
   std::vector<float> instanceData_;
 
-  GLuint quadBuffer_ = 0;                      // unit quad corners for shadows and particles
+  GLuint quadBuffer_ = 0;  // unit quad corners for shadows and particles
   GLuint shadowArray_ = 0, particleArray_ = 0;
-  GLuint shadowBuffer_ = 0;                    // per shadow: centre xyz, radius, darkness
+  GLuint shadowBuffer_ = 0;  // per shadow: centre xyz, radius, darkness
   std::size_t shadowBytes_ = 0;
   std::vector<float> shadowData_;
   // Character bodies casting this frame, with the box around their renderers.
@@ -108,10 +109,10 @@ class SceneRenderer {
   BodyShadow bodies_[kMaxBodyShadows];
   int bodyCount_ = 0;
   std::vector<RaycastHit> hits_;
-  GLuint particleBuffer_ = 0;                  // per particle: position xyz, size, colour rgba
+  GLuint particleBuffer_ = 0;  // per particle: position xyz, size, colour rgba
   std::size_t particleBytes_ = 0;
   std::vector<float> particleData_;
-  GLuint lineArray_ = 0, lineBuffer_ = 0;      // per vertex: position xyz, colour rgba
+  GLuint lineArray_ = 0, lineBuffer_ = 0;  // per vertex: position xyz, colour rgba
   std::size_t lineBytes_ = 0;
   std::vector<float> lineData_;
 };

@@ -26,7 +26,8 @@ void Screenshot::ReadBackBuffer(int width, int height, std::vector<std::uint8_t>
 
 bool Screenshot::WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
                           std::string& error) {
-  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     error = "no picture to write to " + path;
     return false;
   }

@@ -23,7 +23,9 @@ void SdlInput::SetSizes(const Vec2i& windowPoints, const Vec2i& drawablePixels) 
 
 Vec2 SdlInput::ToScreen(float x, float y) const { return Vec2(x * scale_.x, drawable_.y - y * scale_.y); }
 
-float SdlInput::Axis(Sint16 value) { return value < 0 ? static_cast<float>(value) / 32768.0f : static_cast<float>(value) / 32767.0f; }
+float SdlInput::Axis(Sint16 value) {
+  return value < 0 ? static_cast<float>(value) / 32768.0f : static_cast<float>(value) / 32767.0f;
+}
 
 Vec2 SdlInput::ApplyDeadZone(const Vec2& raw) {
   const float len = glm::length(raw);
@@ -37,23 +39,40 @@ Key SdlInput::KeyOf(SDL_Keycode k) {
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
   if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
   switch (k) {
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Enter;
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftCtrl;
-    case SDLK_RCTRL: return Key::RightCtrl;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_RALT: return Key::RightAlt;
-    default: return Key::None;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+      return Key::Enter;
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
+    case SDLK_RSHIFT:
+      return Key::RightShift;
+    case SDLK_LCTRL:
+      return Key::LeftCtrl;
+    case SDLK_RCTRL:
+      return Key::RightCtrl;
+    case SDLK_LALT:
+      return Key::LeftAlt;
+    case SDLK_RALT:
+      return Key::RightAlt;
+    default:
+      return Key::None;
   }
 }
 
@@ -166,11 +185,20 @@ bool SdlInput::Handle(const SDL_Event& e, InputDevices& devices) {
     case SDL_CONTROLLERBUTTONUP: {
       Key k = Key::None;
       switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: k = Key::Up; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = Key::Down; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: k = Key::Left; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: k = Key::Right; break;
-        default: return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          k = Key::Up;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          k = Key::Down;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          k = Key::Left;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          k = Key::Right;
+          break;
+        default:
+          return true;
       }
       if (e.type == SDL_CONTROLLERBUTTONDOWN) {
         devices.KeyDown(k);

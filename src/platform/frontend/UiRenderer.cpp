@@ -87,7 +87,8 @@ bool UiRenderer::Init(const FontAtlas& atlas, TextureLibrary& textures, std::str
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas.Pixels().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -208,8 +209,8 @@ void UiRenderer::AddGlyphs(const std::vector<UiGlyph>& glyphs, const Mat4& toScr
         }
       }
     }
-    const Vec2 screen[4] = {ToScreen(toScreen, corners[0]), ToScreen(toScreen, corners[1]), ToScreen(toScreen, corners[2]),
-                            ToScreen(toScreen, corners[3])};
+    const Vec2 screen[4] = {ToScreen(toScreen, corners[0]), ToScreen(toScreen, corners[1]),
+                            ToScreen(toScreen, corners[2]), ToScreen(toScreen, corners[3])};
     const Vec2 uv[4] = {Vec2(fg.u0, fg.v0), Vec2(fg.u0, fg.v1), Vec2(fg.u1, fg.v1), Vec2(fg.u1, fg.v0)};
     AddQuad(screen, none, uv, color, Vec2(0), 0, kModeGlyph, 0);
   }
@@ -223,8 +224,8 @@ void UiRenderer::AddRect(const Vec2& min, const Vec2& max, float cornerRadius, c
   AddQuad(screen, local, uv, color, half, cornerRadius, kModeRect, 0);
 }
 
-void UiRenderer::AddLabel(std::string_view text, const Vec2& min, const Vec2& max, float fontSize, TextAlignment alignment,
-                          const Color& color) {
+void UiRenderer::AddLabel(std::string_view text, const Vec2& min, const Vec2& max, float fontSize,
+                          TextAlignment alignment, const Color& color) {
   if (!layout_) return;
   TextLayoutSettings s;
   s.rectMin = min;
@@ -245,7 +246,8 @@ void UiRenderer::GrowIndices(std::size_t quads) {
     const std::uint32_t tri[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
     std::copy(tri, tri + 6, &idx[q * 6]);
   }
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
 }
 
 void UiRenderer::End() {

@@ -36,6 +36,8 @@ InputContext InputContext::ForButton(bool pressed, InputActionPhase phase, const
   return c;
 }
 
-std::string_view InputContext::ActionName() const { return action_ ? std::string_view(action_->Name()) : std::string_view(); }
+std::string_view InputContext::ActionName() const {
+  return action_ ? std::string_view(action_->Name()) : std::string_view();
+}
 
 }  // namespace platform

@@ -239,7 +239,8 @@ void InputDevices::Finish(int slot, Vec2 position, bool canceled) {
   s.farthestSqr = std::max(s.farthestSqr, glm::dot(away, away));
   if (!canceled && r.time - r.startTime <= kTapTime && s.farthestSqr <= kTapRadius * kTapRadius) {
     const Vec2 fromLast = position - lastTapPosition_;
-    const bool again = r.time - lastTapTime_ <= kMultiTapTime && glm::dot(fromLast, fromLast) <= kTapRadius * kTapRadius;
+    const bool again =
+        r.time - lastTapTime_ <= kMultiTapTime && glm::dot(fromLast, fromLast) <= kTapRadius * kTapRadius;
     r.tapCount = again ? lastTapCount_ + 1 : 1;
     r.flags |= kTouchTap;
     lastTapTime_ = r.time;

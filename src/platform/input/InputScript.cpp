@@ -224,16 +224,26 @@ std::string InputScript::EventText(const RawInputEvent& e) {
   const std::string xy = Number(e.value.x) + " " + Number(e.value.y);
   const std::string finger = e.finger == 0 ? "" : std::to_string(e.finger) + " ";
   switch (e.kind) {
-    case Kind::TouchBegan: return "touch " + finger + "began " + xy;
-    case Kind::TouchMoved: return "touch " + finger + "moved " + xy;
-    case Kind::TouchEnded: return "touch " + finger + "ended " + xy;
-    case Kind::TouchCanceled: return "touch " + finger + "canceled " + xy;
-    case Kind::MouseDown: return "mouse down " + xy;
-    case Kind::MouseMoved: return "mouse move " + xy;
-    case Kind::MouseUp: return "mouse up " + xy;
-    case Kind::KeyDown: return "key down " + std::string(KeyName(e.key));
-    case Kind::KeyUp: return "key up " + std::string(KeyName(e.key));
-    case Kind::Stick: return std::string(e.finger == 1 ? "stick right " : "stick ") + xy;
+    case Kind::TouchBegan:
+      return "touch " + finger + "began " + xy;
+    case Kind::TouchMoved:
+      return "touch " + finger + "moved " + xy;
+    case Kind::TouchEnded:
+      return "touch " + finger + "ended " + xy;
+    case Kind::TouchCanceled:
+      return "touch " + finger + "canceled " + xy;
+    case Kind::MouseDown:
+      return "mouse down " + xy;
+    case Kind::MouseMoved:
+      return "mouse move " + xy;
+    case Kind::MouseUp:
+      return "mouse up " + xy;
+    case Kind::KeyDown:
+      return "key down " + std::string(KeyName(e.key));
+    case Kind::KeyUp:
+      return "key up " + std::string(KeyName(e.key));
+    case Kind::Stick:
+      return std::string(e.finger == 1 ? "stick right " : "stick ") + xy;
   }
   return {};
 }

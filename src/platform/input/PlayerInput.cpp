@@ -15,16 +15,21 @@ bool IsZeroValue(Vec2 v) { return v.x == 0 && v.y == 0; }
 
 bool Binds(const InputBinding& b, Key key) {
   switch (b.kind) {
-    case InputBinding::Kind::Keys: return b.up == key || b.down == key || b.left == key || b.right == key;
-    case InputBinding::Kind::Key: return b.key == key;
-    default: return false;
+    case InputBinding::Kind::Keys:
+      return b.up == key || b.down == key || b.left == key || b.right == key;
+    case InputBinding::Kind::Key:
+      return b.key == key;
+    default:
+      return false;
   }
 }
 
 }  // namespace
 
 void PlayerInput::Describe(TypeBuilder<PlayerInput>& t) {
-  t.Field("bindings", &PlayerInput::bindings).Field("actions", &PlayerInput::actions).Validate(&PlayerInput::ValidateFields);
+  t.Field("bindings", &PlayerInput::bindings)
+      .Field("actions", &PlayerInput::actions)
+      .Validate(&PlayerInput::ValidateFields);
 }
 
 const InputBindings* PlayerInput::CurrentBindings(std::string& error) const {

@@ -10,15 +10,21 @@ namespace platform {
 // stick. Screen positions are pixels with the origin at the bottom left.
 struct RawInputEvent {
   enum class Kind : std::uint8_t {
-    TouchBegan, TouchMoved, TouchEnded, TouchCanceled,
-    MouseDown, MouseMoved, MouseUp,
-    KeyDown, KeyUp,
+    TouchBegan,
+    TouchMoved,
+    TouchEnded,
+    TouchCanceled,
+    MouseDown,
+    MouseMoved,
+    MouseUp,
+    KeyDown,
+    KeyUp,
     Stick,
   };
 
   Kind kind = Kind::KeyDown;
-  int finger = 0;        // touches: the device's finger number; stick: 0 left, 1 right
-  Vec2 value{0, 0};      // touches and mouse: the position; stick: its x, y
+  int finger = 0;                           // touches: the device's finger number; stick: 0 left, 1 right
+  Vec2 value{0, 0};                         // touches and mouse: the position; stick: its x, y
   platform::Key key = platform::Key::None;  // keys
 
   friend bool operator==(const RawInputEvent&, const RawInputEvent&) = default;

@@ -35,8 +35,8 @@ struct TouchRecord {
   int tapCount = 0;          // on a tap's Ended record: taps in a row at about one place
   int displayIndex = 0;      // the display the touch is on
   std::uint8_t flags = kTouchNoFlags;
-  double startTime = 0;      // unscaled seconds of the run when the touch began
-  double time = 0;           // unscaled seconds of the run at this record
+  double startTime = 0;  // unscaled seconds of the run when the touch began
+  double time = 0;       // unscaled seconds of the run at this record
 
   // True when the flag is set.
   bool Has(TouchFlags f) const { return (flags & f) != 0; }

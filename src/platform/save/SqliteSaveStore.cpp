@@ -90,8 +90,7 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 // Binds without copying: the view outlives the step. An empty view may have no data pointer, and
 // SQLite would bind that as NULL rather than as "".
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(),
-                    static_cast<int>(text.size()), SQLITE_STATIC);
+  sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 }  // namespace
@@ -137,7 +136,8 @@ void SqliteSaveStore::Init() {
     return;
   }
   if (fs::is_directory(path_, ec)) {
-    Log::Warning("save file " + Quoted(path_) + " is a directory; this run's progress is kept in "
+    Log::Warning("save file " + Quoted(path_) +
+                 " is a directory; this run's progress is kept in "
                  "memory only");
     OpenInMemory();
     return;
@@ -146,21 +146,21 @@ void SqliteSaveStore::Init() {
   std::string aside;
   std::string moveError;
   if (!MoveAside(aside, moveError)) {
-    Log::Warning("save file " + Quoted(path_) + " could not be read (" + failure.reason +
-                 ") nor moved aside (" + moveError + "); this run's progress is kept in memory only");
+    Log::Warning("save file " + Quoted(path_) + " could not be read (" + failure.reason + ") nor moved aside (" +
+                 moveError + "); this run's progress is kept in memory only");
     OpenInMemory();
     return;
   }
   Failure fresh;
   if (!Open(path_, fresh)) {
-    Log::Warning("save file " + Quoted(path_) + " could not be read (" + failure.reason +
-                 "); moved it to " + Quoted(aside) + ", but a fresh one could not be created (" +
-                 fresh.reason + "); this run's progress is kept in memory only");
+    Log::Warning("save file " + Quoted(path_) + " could not be read (" + failure.reason + "); moved it to " +
+                 Quoted(aside) + ", but a fresh one could not be created (" + fresh.reason +
+                 "); this run's progress is kept in memory only");
     OpenInMemory();
     return;
   }
-  Log::Warning("save file " + Quoted(path_) + " could not be read (" + failure.reason +
-               "); moved it to " + Quoted(aside) + " and started a fresh save");
+  Log::Warning("save file " + Quoted(path_) + " could not be read (" + failure.reason + "); moved it to " +
+               Quoted(aside) + " and started a fresh save");
 }
 
 // Checks the header before SQLite sees the file: given garbage, SQLite would first replay or
@@ -189,8 +189,7 @@ bool SqliteSaveStore::LooksLikeDatabase(const std::string& path, Failure& failur
 
 bool SqliteSaveStore::Open(const std::string& file, Failure& failure) {
   if (file != ":memory:" && !LooksLikeDatabase(file, failure)) return false;
-  const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
+  const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     failure = {rc, db_ ? LastError() : sqlite3_errstr(rc)};
     Close();
@@ -214,10 +213,9 @@ bool SqliteSaveStore::Open(const std::string& file, Failure& failure) {
   }
   // A table of the same name but another layout fails at the prepares.
   ok = ok && RunOnce(kCreateTable, failure) && Prepare(kSelect, select_, failure) &&
-       Prepare(kUpsert, upsert_, failure) && Prepare(kBegin, begin_, failure) &&
-       Prepare(kCommit, commit_, failure) && Prepare(kRollback, rollback_, failure) &&
-       Prepare(kEntries, entries_, failure) && RunOnce("PRAGMA journal_mode = WAL", failure) &&
-       RunOnce("PRAGMA synchronous = FULL", failure);
+       Prepare(kUpsert, upsert_, failure) && Prepare(kBegin, begin_, failure) && Prepare(kCommit, commit_, failure) &&
+       Prepare(kRollback, rollback_, failure) && Prepare(kEntries, entries_, failure) &&
+       RunOnce("PRAGMA journal_mode = WAL", failure) && RunOnce("PRAGMA synchronous = FULL", failure);
   if (!ok) Close();
   return ok;
 }
@@ -307,8 +305,7 @@ std::optional<SqliteSaveStore::Stored> SqliteSaveStore::Lookup(std::string_view 
     }
     found = std::move(stored);
   } else if (rc != SQLITE_DONE) {
-    Log::Warning("save file " + Quoted(path_) + ": could not read key " + Quoted(key) + " (" +
-                 LastError() + ")");
+    Log::Warning("save file " + Quoted(path_) + ": could not read key " + Quoted(key) + " (" + LastError() + ")");
   }
   sqlite3_reset(select_);
   sqlite3_clear_bindings(select_);
@@ -334,9 +331,7 @@ std::string SqliteSaveStore::GetString(std::string_view key, std::string_view de
 
 void SqliteSaveStore::SetInt(std::string_view key, int value) { Write(key, &value, {}); }
 
-void SqliteSaveStore::SetString(std::string_view key, std::string_view value) {
-  Write(key, nullptr, value);
-}
+void SqliteSaveStore::SetString(std::string_view key, std::string_view value) { Write(key, nullptr, value); }
 
 void SqliteSaveStore::Write(std::string_view key, const int* intValue, std::string_view text) {
   Init();
@@ -357,11 +352,10 @@ void SqliteSaveStore::Write(std::string_view key, const int* intValue, std::stri
   if (rc == SQLITE_DONE) return;
   if (batchDepth_ > 0) {
     AbandonBatch();
-    Log::Warning("save file " + Quoted(path_) + ": could not write key " + Quoted(key) + " (" +
-                 error + "); this save is dropped and the previous one kept");
+    Log::Warning("save file " + Quoted(path_) + ": could not write key " + Quoted(key) + " (" + error +
+                 "); this save is dropped and the previous one kept");
   } else {
-    Log::Warning("save file " + Quoted(path_) + ": could not write key " + Quoted(key) + " (" +
-                 error + ")");
+    Log::Warning("save file " + Quoted(path_) + ": could not write key " + Quoted(key) + " (" + error + ")");
   }
 }
 
@@ -392,8 +386,7 @@ void SqliteSaveStore::EndBatch() {
   if (rc == SQLITE_DONE) return;
   // A commit that failed may leave the transaction open; close it so later writes autocommit.
   AbandonBatch();
-  Log::Warning("save file " + Quoted(path_) + ": could not commit a save (" + error +
-               "); the previous one is kept");
+  Log::Warning("save file " + Quoted(path_) + ": could not commit a save (" + error + "); the previous one is kept");
 }
 
 void SqliteSaveStore::AbandonBatch() {

@@ -68,16 +68,16 @@ class Component : public Referenceable {
 
   // Engine side state, read and written by the world.
   struct LifeState {
-    bool created = false;       // OnCreate ran
-    bool live = false;          // OnEnable ran without a matching OnDisable
+    bool created = false;  // OnCreate ran
+    bool live = false;     // OnEnable ran without a matching OnDisable
     bool firstFrameDone = false;
-    bool wantsFrame = true;     // cleared when OnFrame turns out not to be overridden
+    bool wantsFrame = true;  // cleared when OnFrame turns out not to be overridden
     bool wantsPhysics = true;
     bool inFrameList = false;
     bool inPhysicsList = false;
     bool pendingFirstFrame = false;
     bool destroying = false;
-    std::uint64_t serial = 0;   // creation order
+    std::uint64_t serial = 0;  // creation order
   };
   LifeState& Life_() { return life_; }
   const LifeState& Life_() const { return life_; }

@@ -48,9 +48,8 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 
 void SceneObject::FreeDeadComponents() {
   if (std::none_of(components_.begin(), components_.end(), [](const auto& c) { return !c->IsAlive(); })) return;
-  components_.erase(
-      std::remove_if(components_.begin(), components_.end(), [](const auto& c) { return !c->IsAlive(); }),
-      components_.end());
+  components_.erase(std::remove_if(components_.begin(), components_.end(), [](const auto& c) { return !c->IsAlive(); }),
+                    components_.end());
 }
 
 }  // namespace platform

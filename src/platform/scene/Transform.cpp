@@ -92,9 +92,7 @@ const Mat4& Transform::LocalToWorld() const {
   return localToWorld_;
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return Vec3(LocalToWorld() * Vec4(local, 1.0f));
-}
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
   UpdateWorld();

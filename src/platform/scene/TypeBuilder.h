@@ -39,7 +39,9 @@ void CopyValue(void* dst, const void* src) {
 }
 
 template <class T>
-concept Described = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept Described = requires(TypeBuilder<T>& b) {
+  T::Describe(b);
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -127,8 +129,8 @@ ValueType* MakeValueType() {
     using Target = std::remove_cv_t<std::remove_pointer_t<T>>;
     static_assert(std::is_base_of_v<DataAsset, Target> || std::is_base_of_v<Resource, Target>,
                   "pointer fields name data assets or resources");
-    ValueType* v = Primitive(std::is_base_of_v<DataAsset, Target> ? ValueKind::Asset : ValueKind::Resource, "",
-                             &CopyValue<T>);
+    ValueType* v =
+        Primitive(std::is_base_of_v<DataAsset, Target> ? ValueKind::Asset : ValueKind::Resource, "", &CopyValue<T>);
     v->targetName = ShortTypeName(typeid(Target));
     v->name = v->targetName;
     v->getTarget = [](const void* f) -> Referenceable* { return *static_cast<Target* const*>(f); };

@@ -19,7 +19,18 @@ class ValidationReport;
 struct TypeInfo;
 
 enum class ValueKind {
-  Bool, Int, Float, Double, String, Vec2, Vec3, Vec4, Quat, Color, Vec2i, Vec3i,
+  Bool,
+  Int,
+  Float,
+  Double,
+  String,
+  Vec2,
+  Vec3,
+  Vec4,
+  Quat,
+  Color,
+  Vec2i,
+  Vec3i,
   Enum,      // named values
   Ref,       // weak reference to a scene object, transform or component: {"ref": "Path"}
   Asset,     // data asset: {"asset": "Name"}

@@ -105,8 +105,7 @@ std::size_t World::NextSystemId() {
   return next++;
 }
 
-World::World()
-    : scene_(std::make_unique<Scene>("")), templates_(std::make_unique<Scene>("templates")) {
+World::World() : scene_(std::make_unique<Scene>("")), templates_(std::make_unique<Scene>("templates")) {
   LiveWorlds().push_back(this);
   gCurrent = this;
   scene_->SetLive(true);
@@ -444,9 +443,9 @@ void World::EndFrame() {
   prune(frameList_, &Component::LifeState::wantsFrame, &Component::LifeState::inFrameList);
   prune(physicsList_, &Component::LifeState::wantsPhysics, &Component::LifeState::inPhysicsList);
   if (!anyDead_) return;
-  firstFramePending_.erase(std::remove_if(firstFramePending_.begin(), firstFramePending_.end(),
-                                          [](Component* c) { return !c->IsAlive(); }),
-                           firstFramePending_.end());
+  firstFramePending_.erase(
+      std::remove_if(firstFramePending_.begin(), firstFramePending_.end(), [](Component* c) { return !c->IsAlive(); }),
+      firstFramePending_.end());
   scene_->FreeDead();
   templates_->FreeDead();
   anyDead_ = false;
@@ -459,18 +458,18 @@ void World::EachSystem(void (FrameSystem::*hook)()) {
 
 void World::Frame(float seconds) {
   ++frameIndex_;
-  if (!pendingScene_.empty()) SwitchScene();          // 1
-  Time::BeginFrame(seconds);                          // 2
-  EachSystem(&FrameSystem::OnInput);                  // 3
-  RunFirstFrames();                                   // 4
-  RunPhysics();                                       // 5
-  RunFirstFrames();                                   // 6
+  if (!pendingScene_.empty()) SwitchScene();  // 1
+  Time::BeginFrame(seconds);                  // 2
+  EachSystem(&FrameSystem::OnInput);          // 3
+  RunFirstFrames();                           // 4
+  RunPhysics();                               // 5
+  RunFirstFrames();                           // 6
   RunFrame();
-  tasks_.RunDue();                                    // 7
-  EachSystem(&FrameSystem::OnTweens);                 // 8
-  EachSystem(&FrameSystem::OnLateFrame);              // 9
+  tasks_.RunDue();                        // 7
+  EachSystem(&FrameSystem::OnTweens);     // 8
+  EachSystem(&FrameSystem::OnLateFrame);  // 9
   EachSystem(&FrameSystem::OnDraw);
-  tasks_.RunEndOfFrame();                             // 10
+  tasks_.RunEndOfFrame();  // 10
   EndFrame();
 }
 

@@ -128,8 +128,8 @@ class World {
     return id;
   }
 
-  SceneObject* InstantiateImpl(const SceneObject& original, Transform* parent, bool worldPose,
-                               const Vec3& position, const Quat& rotation);
+  SceneObject* InstantiateImpl(const SceneObject& original, Transform* parent, bool worldPose, const Vec3& position,
+                               const Quat& rotation);
   void EachSystem(void (FrameSystem::*hook)());
   void SwitchScene();
   void TearDown(Scene& scene);

@@ -28,7 +28,7 @@ class FrameTask {
 
     Component* owner = nullptr;
     TaskWait wait = TaskWait::None;
-    double resumeAt = 0;          // scaled time, for timed waits
+    double resumeAt = 0;  // scaled time, for timed waits
     std::int64_t suspendedFrame = 0;
     bool stopped = false;
     bool running = false;

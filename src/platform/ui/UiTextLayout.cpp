@@ -64,5 +64,4 @@ int UiTextLayout::Vertical(TextAlignment a) {
   }
 }
 
-
 }  // namespace platform

@@ -103,12 +103,9 @@ TEST_F(CollectableLayerTest, DiamondsArePlacedOnlyWhenThereAreEnoughPiecesAndNev
     int pieces, requested, placed;
   };
   const Case cases[] = {
-      {50, 100, 0},    // the default asks for more than the layer has: none at all
-      {100, 100, 100}, // every piece gets one
-      {10, 0, 0},
-      {10, 3, 3},
-      {10, 10, 10},
-      {10, 11, 0},
+      {50, 100, 0},     // the default asks for more than the layer has: none at all
+      {100, 100, 100},  // every piece gets one
+      {10, 0, 0},      {10, 3, 3}, {10, 10, 10}, {10, 11, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.pieces) + " pieces, " + std::to_string(c.requested) + " requested");

@@ -11,13 +11,13 @@
 
 #include "game/collection/Collectable.h"
 #include "game/collection/CollectableColoring.h"
+#include "game/collection/CollectableLayer.h"
 #include "game/collection/CollectionTypes.h"
 #include "game/collection/Diamond.h"
 #include "game/collection/DiamondSettings.h"
 #include "game/collection/Pickable.h"
 #include "game/collection/Sucker.h"
 #include "game/core/CoreTypes.h"
-#include "game/collection/CollectableLayer.h"
 #include "game/core/GameManager.h"
 #include "game/core/Inventory.h"
 #include "game/core/MovementSettings.h"
@@ -144,10 +144,10 @@ struct Layer {
 
 struct LayerPlan {
   int pieces = 3;
-  int diamonds = 0;                  // numberOfDiamondsInLayer
-  platform::TemplateRef diamond;     // the diamond template
-  float spacing = 3.0f;              // 3 units: the vehicle touches one piece at a time
-  bool authoredTrigger = false;      // the pieces' colliders as authored
+  int diamonds = 0;               // numberOfDiamondsInLayer
+  platform::TemplateRef diamond;  // the diamond template
+  float spacing = 3.0f;           // 3 units: the vehicle touches one piece at a time
+  bool authoredTrigger = false;   // the pieces' colliders as authored
 };
 
 // A layer of n pieces, `diamonds` of them asked to hold a copy of `diamond`.

@@ -100,7 +100,8 @@ TEST_F(ValidationTest, PiecesChunksDiamondsAndLayersNeedWhatTheirLayerNeedsToCle
 TEST_F(ValidationTest, TheShippedDiamondSettingsLoadWithTheDesignedJump) {
   auto& db = platform::AssetDatabase::Get();
   db.SetRoot(DIG_ASSETS_DIR);
-  for (const auto& m : db.Validate({std::string(DIG_ASSETS_DIR) + "/data/DiamondSettings.json"})) ADD_FAILURE() << m.text;
+  for (const auto& m : db.Validate({std::string(DIG_ASSETS_DIR) + "/data/DiamondSettings.json"}))
+    ADD_FAILURE() << m.text;
   auto* settings = db.LoadDataAsset<game::DiamondSettings>("DiamondSettings");
   ASSERT_NE(settings, nullptr);
   EXPECT_FLOAT_EQ(settings->animationDuration, 0.5f);

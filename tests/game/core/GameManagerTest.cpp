@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "game/collection/CollectableLayer.h"
 #include "game/collection/Collectable.h"
 #include "game/collection/CollectableColoring.h"
+#include "game/collection/CollectableLayer.h"
 #include "game/collection/CollectionTypes.h"
 #include "game/collection/Pickable.h"
 #include "game/core/GameManager.h"

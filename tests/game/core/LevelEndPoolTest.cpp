@@ -27,8 +27,8 @@ struct Show {
   LevelEndPool* pool = nullptr;
   SceneObject* poolObject = nullptr;
   SceneObject* camera = nullptr;
-  SceneObject* fence = nullptr;   // on until the show starts
-  SceneObject* ducks = nullptr;   // off until poolDelay after the start
+  SceneObject* fence = nullptr;  // on until the show starts
+  SceneObject* ducks = nullptr;  // off until poolDelay after the start
 };
 
 struct LevelEndPoolTest : ::testing::Test {
@@ -38,11 +38,12 @@ struct LevelEndPoolTest : ::testing::Test {
   }
 
   // `arrays` fills objectsToDisable and objectsToEnable; the default names the two props.
-  Show Load(float poolDelay = 2,
-            std::function<void(Show&, Objects&, Objects&)> arrays = [](Show& s, Objects& off, Objects& on) {
-              off = {Ref<SceneObject>(s.fence)};
-              on = {Ref<SceneObject>(s.ducks)};
-            }) {
+  Show Load(
+      float poolDelay = 2,
+      std::function<void(Show&, Objects&, Objects&)> arrays = [](Show& s, Objects& off, Objects& on) {
+        off = {Ref<SceneObject>(s.fence)};
+        on = {Ref<SceneObject>(s.ducks)};
+      }) {
     Show show;
     world.LoadScene("level_01", [&](platform::Scene& s) {
       show.poolObject = s.CreateObject("Pool");

@@ -368,7 +368,8 @@ TEST(LevelEndValidationTest, SwitchingOffTheLevelEndItselfIsRefused) {
     return Ref<platform::PlayerInput>(in);
   };
   const std::vector<Case> cases = {
-      {"input on its own object", [&](TestWorld&, SceneObject* end, auto& input, auto&) { input = inputOn(end); }, true},
+      {"input on its own object", [&](TestWorld&, SceneObject* end, auto& input, auto&) { input = inputOn(end); },
+       true},
       {"input on a parent",
        [&](TestWorld&, SceneObject* end, auto& input, auto&) {
          input = inputOn(end->GetTransform().Parent() ? &end->GetTransform().Parent()->GetObject() : end);
@@ -376,8 +377,8 @@ TEST(LevelEndValidationTest, SwitchingOffTheLevelEndItselfIsRefused) {
        true},
       {"input elsewhere", [&](TestWorld& w, SceneObject*, auto& input, auto&) { input = inputOn(w.Create("Input")); },
        false},
-      {"its own object switched off", [&](TestWorld&, SceneObject* end, auto&, auto& off) { off = {Ref<SceneObject>(end)}; },
-       true},
+      {"its own object switched off",
+       [&](TestWorld&, SceneObject* end, auto&, auto& off) { off = {Ref<SceneObject>(end)}; }, true},
       {"a parent switched off",
        [&](TestWorld&, SceneObject* end, auto&, auto& off) {
          off = {Ref<SceneObject>(&end->GetTransform().Parent()->GetObject())};

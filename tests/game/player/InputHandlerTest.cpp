@@ -78,12 +78,9 @@ TEST(InputHandlerTest, TouchDragTable) {
     Vec3 want;
   };
   const std::vector<Case> cases = {
-      {{50, 50}, {0.5f, 0, 0.5f}},
-      {{60, 80}, {0.6f, 0, 0.8f}},      // exactly 100 pixels: not rescaled
-      {{300, 0}, {1, 0, 0}},
-      {{-300, 400}, {-0.6f, 0, 0.8f}},
-      {{0, -100}, {0, 0, -1}},
-      {{-3, 4}, {-0.03f, 0, 0.04f}},
+      {{50, 50}, {0.5f, 0, 0.5f}}, {{60, 80}, {0.6f, 0, 0.8f}},  // exactly 100 pixels: not rescaled
+      {{300, 0}, {1, 0, 0}},       {{-300, 400}, {-0.6f, 0, 0.8f}},
+      {{0, -100}, {0, 0, -1}},     {{-3, 4}, {-0.03f, 0, 0.04f}},
       {{0, 0}, {0, 0, 0}},
   };
   UiWorld ui;
@@ -111,11 +108,8 @@ TEST(InputHandlerTest, TouchThatBeginsOnTheInterfaceIsIgnoredToItsEnd) {
   const Vec3 kept = h.RawInput;
   const Vec2 start(100, 100);  // on the button
   const std::vector<std::pair<TouchPhase, Vec2>> life = {
-      {TouchPhase::Began, start},
-      {TouchPhase::Moved, {400, 400}},  // dragged off the button
-      {TouchPhase::Stationary, {400, 400}},
-      {TouchPhase::Canceled, {450, 400}},
-      {TouchPhase::Ended, {450, 400}},
+      {TouchPhase::Began, start},           {TouchPhase::Moved, {400, 400}},  // dragged off the button
+      {TouchPhase::Stationary, {400, 400}}, {TouchPhase::Canceled, {450, 400}}, {TouchPhase::Ended, {450, 400}},
   };
   for (const auto& [phase, position] : life) {
     SCOPED_TRACE(std::string(TouchPhaseName(phase)));
@@ -233,17 +227,49 @@ TEST(InputHandlerTest, DrivenByThePlayerInput) {
     Vec3 want;
   };
   const std::vector<Step> steps = {
-      {"mouse pressed off the interface", [&] { d.MouseDown({300, 500}); }, {0, 0, 0}},
-      {"dragged right and up", [&] { d.MouseMoved({350, 550}); }, {0.5f, 0, 0.5f}},
+      {"mouse pressed off the interface",
+       [&] {
+         d.MouseDown({300, 500});
+       },
+       {0, 0, 0}},
+      {"dragged right and up",
+       [&] {
+         d.MouseMoved({350, 550});
+       },
+       {0.5f, 0, 0.5f}},
       {"held still", [] {}, {0.5f, 0, 0.5f}},
-      {"released", [&] { d.MouseUp({350, 550}); }, {0, 0, 0}},
+      {"released",
+       [&] {
+         d.MouseUp({350, 550});
+       },
+       {0, 0, 0}},
       {"W held", [&] { d.KeyDown(Key::W); }, {0, 0, 1}},
       {"W released", [&] { d.KeyUp(Key::W); }, {0, 0, 0}},
-      {"a finger on the button", [&] { d.TouchBegan(0, {100, 100}); }, {0, 0, 0}},
-      {"dragged off it", [&] { d.TouchMoved(0, {400, 100}); }, {0, 0, 0}},
-      {"lifted", [&] { d.TouchEnded(0, {400, 100}); }, {0, 0, 0}},
-      {"the stick", [&] { d.StickMoved({0.3f, -0.4f}); }, {0.3f, 0, -0.4f}},
-      {"a finger over the button leaves the stick's value", [&] { d.TouchBegan(0, {100, 100}); }, {0.3f, 0, -0.4f}},
+      {"a finger on the button",
+       [&] {
+         d.TouchBegan(0, {100, 100});
+       },
+       {0, 0, 0}},
+      {"dragged off it",
+       [&] {
+         d.TouchMoved(0, {400, 100});
+       },
+       {0, 0, 0}},
+      {"lifted",
+       [&] {
+         d.TouchEnded(0, {400, 100});
+       },
+       {0, 0, 0}},
+      {"the stick",
+       [&] {
+         d.StickMoved({0.3f, -0.4f});
+       },
+       {0.3f, 0, -0.4f}},
+      {"a finger over the button leaves the stick's value",
+       [&] {
+         d.TouchBegan(0, {100, 100});
+       },
+       {0.3f, 0, -0.4f}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);

@@ -16,8 +16,9 @@ TEST_F(AssetTest, DataAssetIsLoadedOncePerRun) {
   world = std::make_unique<testing_support::TestWorld>();
   EXPECT_EQ(AssetDatabase::Get().LoadDataAsset("Tuning"), first);
   std::string error;
-  ASSERT_TRUE(Build(R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"settings": {"asset": "Tuning"}}}]}]})",
-                    error))
+  ASSERT_TRUE(Build(
+      R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"settings": {"asset": "Tuning"}}}]}]})",
+      error))
       << error;
   EXPECT_EQ(scene->Find("A")->GetComponent<EveryKind>()->settings, first);
 }
@@ -48,8 +49,9 @@ TEST_F(AssetTest, DataAssetFileRefusesSceneReferences) {
     "fields": {"onPing": [{"target": {"asset": "Tuning"}, "operation": "Reset", "component": "Settings"}]}}]})",
                                                           "t.json", error);
   EXPECT_EQ(proto, nullptr);
-  EXPECT_EQ(error, "t.json: T \u203a Probe: field \"onPing[0]\": \"component\" names a component of a scene object, "
-                   "not of an asset");
+  EXPECT_EQ(error,
+            "t.json: T \u203a Probe: field \"onPing[0]\": \"component\" names a component of a scene object, "
+            "not of an asset");
 }
 
 }  // namespace

@@ -25,24 +25,28 @@ TEST_P(SceneFaultTest, RefusesWithTheMessage) {
 }
 
 // One object holding a Probe; each case breaks one thing.
-#define PROBE(fields) \
-  R"({"objects": [{"name": "Layers", "children": [{"name": "Piece_7", "components": [{"type": "Probe", "fields": )" fields "}]}]}]}"
+#define PROBE(fields)                                                                                                      \
+  R"({"objects": [{"name": "Layers", "children": [{"name": "Piece_7", "components": [{"type": "Probe", "fields": )" fields \
+  "}]}]}]}"
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SceneFaultTest,
     ::testing::Values(
         FaultCase{"UnknownField", PROBE(R"({"colour": 1})"),
                   "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: unknown field \"colour\""},
-        FaultCase{"MistypedValue", PROBE(R"({"divider": "two"})"),
-                  "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"divider\": expected int, got string"},
-        FaultCase{"IntOutOfRange", PROBE(R"({"divider": 3000000000})"),
-                  "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"divider\": value 3000000000 is out "
-                  "of range for int"},
+        FaultCase{
+            "MistypedValue", PROBE(R"({"divider": "two"})"),
+            "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"divider\": expected int, got string"},
+        FaultCase{
+            "IntOutOfRange", PROBE(R"({"divider": 3000000000})"),
+            "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"divider\": value 3000000000 is out "
+            "of range for int"},
         FaultCase{"NegativeIntOutOfRange", PROBE(R"({"divider": -3000000000})"),
                   "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"divider\": value -3000000000 is "
                   "out of range for int"},
-        FaultCase{"FloatForInt", PROBE(R"({"divider": 1.5})"),
-                  "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"divider\": expected int, got float"},
+        FaultCase{
+            "FloatForInt", PROBE(R"({"divider": 1.5})"),
+            "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"divider\": expected int, got float"},
         FaultCase{"DanglingRef", PROBE(R"({"point": {"ref": "Vehicle/Sucker/Point"}})"),
                   "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"point\": no object "
                   "\"Vehicle/Sucker/Point\""},
@@ -51,55 +55,67 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"RefIsAPathNotAText", PROBE(R"({"point": "Layers"})"),
                   "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"point\": expected {\"ref\": "
                   "\"Path/To/Object\"} or null, got string"},
-        FaultCase{"UnknownOperation", PROBE(R"({"onPing": [{"target": {"ref": "Layers/Piece_7"}, "operation": "Pong"}]})"),
-                  "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"onPing[0]\": no operation \"Pong\" "
-                  "on \"Layers/Piece_7\""},
-        FaultCase{"OperationOfAnotherSignature",
-                  PROBE(R"({"onPing": [{"target": {"ref": "Layers/Piece_7"}, "operation": "Take"}]})"),
-                  "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"onPing[0]\": operation \"Take\" of "
-                  "Probe takes (int), which does not fit this list"},
-        FaultCase{"UnknownAssetOperation", PROBE(R"({"onPing": [{"target": {"asset": "Tuning"}, "operation": "Rest"}]})"),
-                  "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"onPing[0]\": data asset \"Tuning\" "
-                  "has no operation \"Rest\""},
+        FaultCase{
+            "UnknownOperation", PROBE(R"({"onPing": [{"target": {"ref": "Layers/Piece_7"}, "operation": "Pong"}]})"),
+            "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"onPing[0]\": no operation \"Pong\" "
+            "on \"Layers/Piece_7\""},
+        FaultCase{
+            "OperationOfAnotherSignature",
+            PROBE(R"({"onPing": [{"target": {"ref": "Layers/Piece_7"}, "operation": "Take"}]})"),
+            "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"onPing[0]\": operation \"Take\" of "
+            "Probe takes (int), which does not fit this list"},
+        FaultCase{
+            "UnknownAssetOperation", PROBE(R"({"onPing": [{"target": {"asset": "Tuning"}, "operation": "Rest"}]})"),
+            "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"onPing[0]\": data asset \"Tuning\" "
+            "has no operation \"Rest\""},
         FaultCase{"UnknownType",
                   R"({"objects": [{"name": "A", "components": [{"type": "Colectable", "fields": {"x": 1}}]}]})",
                   "assets/scenes/level_01.json: A: unknown component type \"Colectable\""},
         FaultCase{"DataAssetTypeAsComponent", R"({"objects": [{"name": "A", "components": [{"type": "Stock"}]}]})",
                   "assets/scenes/level_01.json: A: \"Stock\" is not a component type"},
-        FaultCase{"UnknownAsset",
-                  R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"settings": {"asset": "Tunin"}}}]}]})",
-                  "assets/scenes/level_01.json: A \u203a EveryKind: field \"settings\": no data asset \"Tunin\""},
-        FaultCase{"AssetOfTheWrongType",
-                  R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"settings": {"asset": "Stock"}}}]}]})",
-                  "assets/scenes/level_01.json: A \u203a EveryKind: field \"settings\": data asset \"Stock\" is of type "
-                  "Stock, expected Settings"},
-        FaultCase{"UnknownTemplate",
-                  R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"prefab": {"template": "crat"}}}]}]})",
-                  "assets/scenes/level_01.json: A \u203a EveryKind: field \"prefab\": no template \"crat\""},
-        FaultCase{"UnknownResource",
-                  R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"mesh": {"resource": "cube"}}}]}]})",
-                  "assets/scenes/level_01.json: A \u203a EveryKind: field \"mesh\": no TestMesh \"cube\""},
-        FaultCase{"UnknownEnumName",
-                  R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"mood": "Sleepy"}}]}]})",
-                  "assets/scenes/level_01.json: A \u203a EveryKind: field \"mood\": \"Sleepy\" is not a Mood (Calm, Busy, "
-                  "Wild)"},
-        FaultCase{"ShortVector",
-                  R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"v3": [1, 2]}}]}]})",
-                  "assets/scenes/level_01.json: A \u203a EveryKind: field \"v3\": expected Vec3 [x, y, z], got array of 2"},
-        FaultCase{"BadHexColour",
-                  R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"tint": "#GG0000"}}]}]})",
-                  "assets/scenes/level_01.json: A \u203a EveryKind: field \"tint\": expected Color [r, g, b], [r, g, b, a] "
-                  "or \"#RRGGBB\" / \"#RRGGBBAA\", got \"#GG0000\""},
-        FaultCase{"FaultInsideAListOfRecords",
-                  R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"spans": [{"from": 1}, {"form": 2, "length": "x"}]}}]}]})",
-                  "assets/scenes/level_01.json: A \u203a EveryKind: unknown field \"spans[1].form\"\n"
-                  "assets/scenes/level_01.json: A \u203a EveryKind: field \"spans[1].length\": expected float, got string"},
+        FaultCase{
+            "UnknownAsset",
+            R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"settings": {"asset": "Tunin"}}}]}]})",
+            "assets/scenes/level_01.json: A \u203a EveryKind: field \"settings\": no data asset \"Tunin\""},
+        FaultCase{
+            "AssetOfTheWrongType",
+            R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"settings": {"asset": "Stock"}}}]}]})",
+            "assets/scenes/level_01.json: A \u203a EveryKind: field \"settings\": data asset \"Stock\" is of type "
+            "Stock, expected Settings"},
+        FaultCase{
+            "UnknownTemplate",
+            R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"prefab": {"template": "crat"}}}]}]})",
+            "assets/scenes/level_01.json: A \u203a EveryKind: field \"prefab\": no template \"crat\""},
+        FaultCase{
+            "UnknownResource",
+            R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"mesh": {"resource": "cube"}}}]}]})",
+            "assets/scenes/level_01.json: A \u203a EveryKind: field \"mesh\": no TestMesh \"cube\""},
+        FaultCase{
+            "UnknownEnumName",
+            R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"mood": "Sleepy"}}]}]})",
+            "assets/scenes/level_01.json: A \u203a EveryKind: field \"mood\": \"Sleepy\" is not a Mood (Calm, Busy, "
+            "Wild)"},
+        FaultCase{
+            "ShortVector",
+            R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"v3": [1, 2]}}]}]})",
+            "assets/scenes/level_01.json: A \u203a EveryKind: field \"v3\": expected Vec3 [x, y, z], got array of 2"},
+        FaultCase{
+            "BadHexColour",
+            R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"tint": "#GG0000"}}]}]})",
+            "assets/scenes/level_01.json: A \u203a EveryKind: field \"tint\": expected Color [r, g, b], [r, g, b, a] "
+            "or \"#RRGGBB\" / \"#RRGGBBAA\", got \"#GG0000\""},
+        FaultCase{
+            "FaultInsideAListOfRecords",
+            R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"spans": [{"from": 1}, {"form": 2, "length": "x"}]}}]}]})",
+            "assets/scenes/level_01.json: A \u203a EveryKind: unknown field \"spans[1].form\"\n"
+            "assets/scenes/level_01.json: A \u203a EveryKind: field \"spans[1].length\": expected float, got string"},
         FaultCase{"SyntaxErrorGivesLineAndColumn", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}",
                   "assets/scenes/level_01.json: syntax error at line 2, column 16: unexpected ','; expected string "
                   "literal"},
-        FaultCase{"TruncatedFile", "{\"objects\": [\n",
-                  "assets/scenes/level_01.json: syntax error at line 2, column 1: unexpected end of input; expected '[', "
-                  "'{', or a literal"},
+        FaultCase{
+            "TruncatedFile", "{\"objects\": [\n",
+            "assets/scenes/level_01.json: syntax error at line 2, column 1: unexpected end of input; expected '[', "
+            "'{', or a literal"},
         FaultCase{"ObjectKeys",
                   R"({"objects": [{"name": "A", "layer": 32, "compnents": [], "position": [0, 0]}, {"tag": "x"}]})",
                   "assets/scenes/level_01.json: A: \"layer\": 32 is outside 0..31\n"
@@ -107,12 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "assets/scenes/level_01.json: A: \"position\": expected Vec3 [x, y, z], got array of 2\n"
                   "assets/scenes/level_01.json: objects[1]: missing \"name\""},
         FaultCase{"NotASceneFile", R"({"name": "A"})", "assets/scenes/level_01.json: expected {\"objects\": [...]}"},
-        FaultCase{"ThreeFaultsThreeMessages",
-                  PROBE(R"({"colour": 1, "point": {"ref": "Vehicle/Sucker/Point"}, "divider": "two"})"),
-                  "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: unknown field \"colour\"\n"
-                  "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"point\": no object "
-                  "\"Vehicle/Sucker/Point\"\n"
-                  "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"divider\": expected int, got string"}),
+        FaultCase{
+            "ThreeFaultsThreeMessages",
+            PROBE(R"({"colour": 1, "point": {"ref": "Vehicle/Sucker/Point"}, "divider": "two"})"),
+            "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: unknown field \"colour\"\n"
+            "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"point\": no object "
+            "\"Vehicle/Sucker/Point\"\n"
+            "assets/scenes/level_01.json: Layers/Piece_7 \u203a Probe: field \"divider\": expected int, got string"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 #undef PROBE
@@ -141,7 +158,8 @@ TEST_F(AssetTest, RefusedSceneLeavesTheRunningSceneInPlace) {
   EXPECT_EQ(w.ActiveSceneName(), "boot");
   ASSERT_NE(w.ActiveScene().Find("Start"), nullptr);
   EXPECT_EQ(Probe::creates, 1) << "nothing of the refused scene ran";
-  EXPECT_EQ(Log::Count(LogLevel::Error, "faulty/scenes/broken.json: Vehicle \u203a Probe: unknown field \"colour\""), 1u);
+  EXPECT_EQ(Log::Count(LogLevel::Error, "faulty/scenes/broken.json: Vehicle \u203a Probe: unknown field \"colour\""),
+            1u);
   world->StepFrames(2);
 }
 

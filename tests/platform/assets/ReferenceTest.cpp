@@ -44,7 +44,8 @@ TEST_F(AssetTest, TemplateCopiesReferToThemselvesNotToThePrototypeOrEachOther) {
   ASSERT_TRUE(crate);
   ASSERT_NE(crate.prototype->GetScene(), nullptr);
   EXPECT_FALSE(crate.prototype->GetScene()->IsLive()) << "prototypes live in a store that never goes live";
-  EXPECT_EQ(crate.prototype->GetComponent<Probe>()->point.Get(), &crate.prototype->GetTransform().Find("Lid/Tip")->GetObject().GetTransform());
+  EXPECT_EQ(crate.prototype->GetComponent<Probe>()->point.Get(),
+            &crate.prototype->GetTransform().Find("Lid/Tip")->GetObject().GetTransform());
   EXPECT_EQ(Probe::creates, 0) << "prototypes never run hooks";
 
   World& w = world->World();

@@ -110,24 +110,23 @@ class ValueNotationTest : public AssetTest, public ::testing::WithParamInterface
 
 TEST_P(ValueNotationTest, ReadsTo) {
   const ValueCase& c = GetParam();
-  const std::string file = std::string(R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {")") +
-                           c.field + "\": " + c.json + "}}]}]}";
+  const std::string file =
+      std::string(R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {")") + c.field +
+      "\": " + c.json + "}}]}]}";
   std::string error;
   ASSERT_TRUE(Build(file, error)) << error;
   EXPECT_EQ(FieldWriter::FieldToJson(*scene->Find("A")->GetComponent<EveryKind>(), c.field), Json::parse(c.written));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Notations, ValueNotationTest,
-    ::testing::Values(ValueCase{"tint", R"("#FF8000")", "[1, 0.5019608, 0, 1]"},
-                      ValueCase{"tint", R"("#00000080")", "[0, 0, 0, 0.5019608]"},
-                      ValueCase{"tint", "[0.5, 0.5, 0.5]", "[0.5, 0.5, 0.5, 1]"},
-                      ValueCase{"ratio", "3", "3"},
-                      ValueCase{"mesh", R"("box")", R"({"resource": "box"})"},
-                      ValueCase{"turn", "[0, 0, 0]", "[0, 0, 0]"},
-                      ValueCase{"turn", "[0, -90, 0]", "[0, 270, 0]"},
-                      ValueCase{"settings", "null", "null"},
-                      ValueCase{"spans", "[]", "[]"}));
+INSTANTIATE_TEST_SUITE_P(Notations, ValueNotationTest,
+                         ::testing::Values(ValueCase{"tint", R"("#FF8000")", "[1, 0.5019608, 0, 1]"},
+                                           ValueCase{"tint", R"("#00000080")", "[0, 0, 0, 0.5019608]"},
+                                           ValueCase{"tint", "[0.5, 0.5, 0.5]", "[0.5, 0.5, 0.5, 1]"},
+                                           ValueCase{"ratio", "3", "3"},
+                                           ValueCase{"mesh", R"("box")", R"({"resource": "box"})"},
+                                           ValueCase{"turn", "[0, 0, 0]", "[0, 0, 0]"},
+                                           ValueCase{"turn", "[0, -90, 0]", "[0, 270, 0]"},
+                                           ValueCase{"settings", "null", "null"}, ValueCase{"spans", "[]", "[]"}));
 
 }  // namespace
 }  // namespace assets_test

@@ -9,8 +9,8 @@ namespace {
 
 TEST_F(AssetTest, CheckErrorRefusesTheFileAndNamesTheField) {
   std::string error;
-  EXPECT_FALSE(Build(R"({"objects": [{"name": "Grid", "components": [{"type": "Probe", "fields": {"divider": 0}}]}]})",
-                     error));
+  EXPECT_FALSE(
+      Build(R"({"objects": [{"name": "Grid", "components": [{"type": "Probe", "fields": {"divider": 0}}]}]})", error));
   EXPECT_EQ(error, "scenes/test.json: Grid \u203a Probe: field \"divider\": must be at least 1, is 0");
 }
 
@@ -51,8 +51,9 @@ TEST_F(AssetTest, LoaderWarningsLoadTheFile) {
 
 TEST_F(AssetTest, BaseTypesCheckRunsBeforeTheDerivedOne) {
   std::string error;
-  EXPECT_FALSE(Build(R"({"objects": [{"name": "G", "components": [{"type": "LongProbe", "fields": {"divider": 0, "reach": 0}}]}]})",
-                     error));
+  EXPECT_FALSE(Build(
+      R"({"objects": [{"name": "G", "components": [{"type": "LongProbe", "fields": {"divider": 0, "reach": 0}}]}]})",
+      error));
   EXPECT_EQ(error,
             "scenes/test.json: G \u203a LongProbe: field \"divider\": must be at least 1, is 0\n"
             "scenes/test.json: G \u203a LongProbe: field \"reach\": must be above 0");

@@ -46,7 +46,7 @@ TEST(EventTest, RaisesInSubscriptionOrderAndRemoveTakesOutWhatAddPutIn) {
   e.Raise();
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a"}));
   log.clear();
-  e.Remove<&Listener::Hear>(&a);  // the last matching one
+  e.Remove<&Listener::Hear>(&a);             // the last matching one
   e.Remove<&Listener::HearAndAddOther>(&b);  // never added: no effect
   e.Raise();
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));

@@ -62,8 +62,8 @@ TEST_F(LifecycleTest, LoadRunsCreateEnableInHierarchyOrderThenFirstFrameThenFram
   EXPECT_EQ(gLog, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable", "c.create", "c.enable"}));
   gLog.clear();
   tw.StepFrames(2);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"a.first", "b.first", "c.first", "a.frame", "b.frame", "c.frame",
-                                            "a.frame", "b.frame", "c.frame"}));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"a.first", "b.first", "c.first", "a.frame", "b.frame", "c.frame", "a.frame",
+                                            "b.frame", "c.frame"}));
 }
 
 TEST_F(LifecycleTest, ExecutionOrderRunsEarlyTypesFirstWithinALoad) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "FrontendFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/render/Camera.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
-#include "FrontendFixture.h"
 
 namespace {
 std::atomic<bool> gCounting{false};

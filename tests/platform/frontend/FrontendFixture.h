@@ -36,9 +36,11 @@ class FrontendFixture : public ::testing::Test {
     if (std::getenv("DIG_GL_DEBUG")) {
       glEnable(GL_DEBUG_OUTPUT);
       glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-      glDebugMessageCallback([](GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* m, const void*) {
-        if (type == GL_DEBUG_TYPE_ERROR) fprintf(stderr, "GL: %s\n", m);
-      }, nullptr);
+      glDebugMessageCallback(
+          [](GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* m, const void*) {
+            if (type == GL_DEBUG_TYPE_ERROR) fprintf(stderr, "GL: %s\n", m);
+          },
+          nullptr);
     }
   }
 
@@ -55,7 +57,8 @@ class FrontendFixture : public ::testing::Test {
   // The pixel at screen point (x, y), origin bottom left as the game counts.
   Rgb At(int x, int y) const {
     const int row = height - 1 - y;
-    const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return {pixels[i], pixels[i + 1], pixels[i + 2]};
   }
   Rgb At(const Vec2& p) const { return At(static_cast<int>(p.x), static_cast<int>(p.y)); }

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "FrontendFixture.h"
 #include "platform/frontend/SdlInput.h"
 #include "platform/input/InputDevices.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeBuilder.h"
-#include "FrontendFixture.h"
 
 namespace platform {
 namespace {
@@ -65,7 +65,9 @@ SDL_Event PadButton(Uint32 type, Uint8 button) {
   return e;
 }
 
-RawInputEvent Raw(Kind k, Vec2 v = Vec2(0, 0), int finger = 0, Key key = Key::None) { return RawInputEvent{k, finger, v, key}; }
+RawInputEvent Raw(Kind k, Vec2 v = Vec2(0, 0), int finger = 0, Key key = Key::None) {
+  return RawInputEvent{k, finger, v, key};
+}
 
 std::string Describe(const std::vector<RawInputEvent>& events) {
   std::string s;
@@ -107,14 +109,17 @@ TEST_F(SdlInputTest, DeviceEventsBecomeRawInputInDrawablePixelsFromTheBottomLeft
       {"mouse motion", {MouseMotion(270, 480)}, {Raw(Kind::MouseMoved, {540, 960})}},
       {"right button", {MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_RIGHT)}, {}},
       {"mouse made up from a touch",
-       {MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), MouseMotion(5, 5, SDL_TOUCH_MOUSEID)},
+       {MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+        MouseMotion(5, 5, SDL_TOUCH_MOUSEID)},
        {}},
       {"finger down, moved, up",
-       {Finger(SDL_FINGERDOWN, 777, 0.25f, 0.75f), Finger(SDL_FINGERMOTION, 777, 0.5f, 0.5f), Finger(SDL_FINGERUP, 777, 0.5f, 0.5f)},
+       {Finger(SDL_FINGERDOWN, 777, 0.25f, 0.75f), Finger(SDL_FINGERMOTION, 777, 0.5f, 0.5f),
+        Finger(SDL_FINGERUP, 777, 0.5f, 0.5f)},
        {Raw(Kind::TouchBegan, {270, 480}), Raw(Kind::TouchMoved, {540, 960}), Raw(Kind::TouchEnded, {540, 960})}},
       {"touch made up from the mouse", {Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)}, {}},
       {"keys by name, repeats dropped",
-       {KeyEvent(SDL_KEYDOWN, SDLK_w), KeyEvent(SDL_KEYDOWN, SDLK_w, 1), KeyEvent(SDL_KEYUP, SDLK_w), KeyEvent(SDL_KEYDOWN, SDLK_LEFT)},
+       {KeyEvent(SDL_KEYDOWN, SDLK_w), KeyEvent(SDL_KEYDOWN, SDLK_w, 1), KeyEvent(SDL_KEYUP, SDLK_w),
+        KeyEvent(SDL_KEYDOWN, SDLK_LEFT)},
        {Raw(Kind::KeyDown, {}, 0, Key::W), Raw(Kind::KeyUp, {}, 0, Key::W), Raw(Kind::KeyDown, {}, 0, Key::Left)}},
       {"a key the game has no name for", {KeyEvent(SDL_KEYDOWN, SDLK_PRINTSCREEN)}, {}},
       {"left stick right, y up",
@@ -125,7 +130,8 @@ TEST_F(SdlInputTest, DeviceEventsBecomeRawInputInDrawablePixelsFromTheBottomLeft
        {Raw(Kind::Stick, {0, 1}), Raw(Kind::Stick, {0, 0})}},
       {"right stick", {Axis(SDL_CONTROLLER_AXIS_RIGHTY, 32767)}, {Raw(Kind::Stick, {0, -1}, 1)}},
       {"d-pad as arrows",
-       {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP), PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_UP)},
+       {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP),
+        PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_UP)},
        {Raw(Kind::KeyDown, {}, 0, Key::Up), Raw(Kind::KeyUp, {}, 0, Key::Up)}},
   };
   for (const Case& c : cases) {
@@ -155,7 +161,8 @@ TEST(SdlInputDeadZone, RescalesFromTheEdgeOfTheDeadZone) {
   struct Case {
     Vec2 raw, expected;
   } cases[] = {
-      {{0.1f, 0}, {0, 0}}, {{0.2f, 0}, {0, 0}}, {{0.6f, 0}, {0.5f, 0}}, {{1, 0}, {1, 0}}, {{0.6f, 0.8f}, {0.6f, 0.8f}}, {{0, -0.6f}, {0, -0.5f}},
+      {{0.1f, 0}, {0, 0}}, {{0.2f, 0}, {0, 0}},          {{0.6f, 0}, {0.5f, 0}},
+      {{1, 0}, {1, 0}},    {{0.6f, 0.8f}, {0.6f, 0.8f}}, {{0, -0.6f}, {0, -0.5f}},
   };
   for (const Case& c : cases) {
     const Vec2 v = SdlInput::ApplyDeadZone(c.raw);
@@ -191,8 +198,8 @@ TEST_F(WindowEventTest, LosingFocusOrBeingMinimisedPausesTheWorldUntilBack) {
     Uint8 event;
     bool paused;
   } cases[] = {
-      {SDL_WINDOWEVENT_FOCUS_LOST, true},  {SDL_WINDOWEVENT_FOCUS_GAINED, false}, {SDL_WINDOWEVENT_MINIMIZED, true},
-      {SDL_WINDOWEVENT_FOCUS_LOST, true},  {SDL_WINDOWEVENT_RESTORED, true},      {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+      {SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_FOCUS_GAINED, false}, {SDL_WINDOWEVENT_MINIMIZED, true},
+      {SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_RESTORED, true},      {SDL_WINDOWEVENT_FOCUS_GAINED, false},
   };
   std::vector<bool> expectedCalls;
   bool was = false;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FrontendFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/render/Camera.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
-#include "FrontendFixture.h"
 
 namespace platform::frontend_test {
 namespace {
@@ -133,7 +133,8 @@ TEST_F(SceneDrawTest, CubesShowInTheirColoursWhereTheCameraSeesThem) {
 }
 
 TEST_F(SceneDrawTest, CubesOfOneMeshAndMaterialAreOneInstancedDraw) {
-  for (int i = 0; i < 50; ++i) Cube("C", Vec3(static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 2, 5), Color(1, 0, 0, 1), 0.5f);
+  for (int i = 0; i < 50; ++i)
+    Cube("C", Vec3(static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 2, 5), Color(1, 0, 0, 1), 0.5f);
   DrawFrame();
   EXPECT_EQ(frontend.Scene().LastStats().instances, 50u);
   EXPECT_EQ(frontend.Scene().LastStats().drawCalls, 1u);

@@ -46,7 +46,8 @@ class TextLayoutTest : public ::testing::Test {
 
 TEST_F(TextLayoutTest, AtlasHoldsThePrintableCharactersInOneChannel) {
   EXPECT_GE(atlas->GlyphCount(), 95u + 90u);
-  EXPECT_EQ(atlas->Pixels().size(), static_cast<std::size_t>(atlas->Width()) * static_cast<std::size_t>(atlas->Height()));
+  EXPECT_EQ(atlas->Pixels().size(),
+            static_cast<std::size_t>(atlas->Width()) * static_cast<std::size_t>(atlas->Height()));
   for (char32_t c : {U'A', U'g', U'0', U'$', U'\u00e9', U'\u20ac'}) {
     const FontAtlas::Glyph& g = atlas->Find(c);
     EXPECT_EQ(g.code, c);

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "InputTestSupport.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiClickReceiver.h"
 #include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiRect.h"
-#include "InputTestSupport.h"
 
 // Counts heap allocations while a test asks for it (this test program only).
 namespace {
@@ -89,7 +89,8 @@ TEST(InputAllocationTest, TheInputStepAllocatesNothingAfterWarmUp) {
   Register<Tally>();
   Tally tally;
   auto* quiet = w.world.Create("Quiet")->AddComponent<PlayerInput>();
-  for (const char* a : {"Movement", "TouchMovement", "ClearLayer", "AddMoney"}) ASSERT_TRUE(quiet->AddHandler(a, tally, "OnInput"));
+  for (const char* a : {"Movement", "TouchMovement", "ClearLayer", "AddMoney"})
+    ASSERT_TRUE(quiet->AddHandler(a, tally, "OnInput"));
   SceneObject* canvas = w.world.Create("Canvas");
   canvas->AddComponent<Canvas>();
   SceneObject* button = w.world.Create("Button", &canvas->GetTransform());

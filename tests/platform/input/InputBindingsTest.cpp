@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "InputTestSupport.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputBindingsLibrary.h"
-#include "InputTestSupport.h"
 
 using namespace platform;
 
@@ -46,7 +46,8 @@ TEST(InputBindingsTest, GoodFilesRead) {
   const std::vector<Case> cases = {
       {R"({"actions": []})", ""},
       {R"({"actions": [{"name": "Idle", "type": "button", "bindings": []}]})", "Idle"},
-      {R"({"actions": [{"name": "Side", "type": "axis2", "bindings": [{"keys": {"left": "a", "right": "d"}}]}]})", "Side"},
+      {R"({"actions": [{"name": "Side", "type": "axis2", "bindings": [{"keys": {"left": "a", "right": "d"}}]}]})",
+       "Side"},
       {R"({"actions": [{"name": "Look", "type": "axis2", "bindings": [{"stick": "right"}]},
                        {"name": "Fingers", "type": "touch", "bindings": [{"touch": "any"}]},
                        {"name": "Pause", "type": "button", "bindings": [{"key": "Escape"}, {"key": "F1"}]}]})",
@@ -71,12 +72,14 @@ TEST(InputBindingsTest, FaultsAreRefusedOneLineEach) {
       {"{\"actions\": [\n  {\"name\": \"X\",]\n}", {"test.json: syntax error at line 2"}},
       {R"([1, 2])", {"test.json: expected {\"actions\": [...]}, got [1,2]"}},
       {R"({"actions": [], "action": []})", {"test.json: unknown field \"action\""}},
-      {R"({"actions": [{"type": "button", "bindings": []}]})", {"test.json: actions[0]: \"name\": expected the action's name"}},
+      {R"({"actions": [{"type": "button", "bindings": []}]})",
+       {"test.json: actions[0]: \"name\": expected the action's name"}},
       {R"({"actions": [{"name": "A", "type": "button", "bindings": []}, {"name": "A", "type": "button", "bindings": []}]})",
        {"test.json: actions[1] \"A\": a second action of that name"}},
       {R"({"actions": [{"name": "A", "type": "trigger", "bindings": []}]})",
        {"test.json: actions[0] \"A\": \"type\": expected \"axis2\", \"touch\" or \"button\", got \"trigger\""}},
-      {R"({"actions": [{"name": "A", "type": "button"}]})", {"test.json: actions[0] \"A\": \"bindings\": expected a list"}},
+      {R"({"actions": [{"name": "A", "type": "button"}]})",
+       {"test.json: actions[0] \"A\": \"bindings\": expected a list"}},
       {R"({"actions": [{"name": "A", "type": "button", "bindings": [], "deadzone": 1}]})",
        {"test.json: actions[0] \"A\": unknown field \"deadzone\""}},
       {R"({"actions": [{"name": "ClearLayer", "type": "button", "bindings": [{"key": "LL"}]}]})",
@@ -103,7 +106,8 @@ TEST(InputBindingsTest, FaultsAreRefusedOneLineEach) {
     EXPECT_FALSE(InputBindings::Parse(c.json, "test.json", errors).has_value());
     ASSERT_EQ(errors.size(), c.errors.size()) << Joined(errors);
     for (std::size_t i = 0; i < errors.size(); ++i) {
-      EXPECT_EQ(errors[i].rfind(c.errors[i], 0), 0u) << "got: " << errors[i] << "\nwanted it to start with: " << c.errors[i];
+      EXPECT_EQ(errors[i].rfind(c.errors[i], 0), 0u)
+          << "got: " << errors[i] << "\nwanted it to start with: " << c.errors[i];
     }
   }
 }

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "InputTestSupport.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputScriptPlayer.h"
 #include "platform/time/Time.h"
-#include "InputTestSupport.h"
 
 using namespace platform;
 using input_test::InputWorld;
@@ -50,16 +50,32 @@ TEST(InputScriptPlayerTest, EventsArriveAtTheirFrameOrTime) {
     Lines expect;
   };
   const std::vector<Case> cases = {
-      {"by frame", "at frame 3 key down M\nat frame 3 key up M\n", 4, 1,
+      {"by frame",
+       "at frame 3 key down M\nat frame 3 key up M\n",
+       4,
+       1,
        {"3: AddMoney Started down", "3: AddMoney Performed down", "3: AddMoney Canceled up"}},
       // 0.1 s at 0.02 s a frame is the fifth frame; 1.5 s the 75th, though the frame times add
       // up to a hair less in single precision.
-      {"by time", "at 0.1s key down L\nat 1.5s key up L\n", 80, 1,
+      {"by time",
+       "at 0.1s key down L\nat 1.5s key up L\n",
+       80,
+       1,
        {"5: ClearLayer Started down", "5: ClearLayer Performed down", "75: ClearLayer Canceled up"}},
-      {"at 0s: the first frame", "at 0s key down L\n", 1, 1, {"1: ClearLayer Started down", "1: ClearLayer Performed down"}},
-      {"scaled time: at half speed 0.1 s is ten frames", "at 0.1s key down L\n", 12, 0.5f,
+      {"at 0s: the first frame",
+       "at 0s key down L\n",
+       1,
+       1,
+       {"1: ClearLayer Started down", "1: ClearLayer Performed down"}},
+      {"scaled time: at half speed 0.1 s is ten frames",
+       "at 0.1s key down L\n",
+       12,
+       0.5f,
        {"10: ClearLayer Started down", "10: ClearLayer Performed down"}},
-      {"a line waits for the ones before it", "at 0.2s key down L\nat frame 2 key down M\n", 12, 1,
+      {"a line waits for the ones before it",
+       "at 0.2s key down L\nat frame 2 key down M\n",
+       12,
+       1,
        {"10: ClearLayer Started down", "10: ClearLayer Performed down", "10: AddMoney Started down",
         "10: AddMoney Performed down"}},
   };

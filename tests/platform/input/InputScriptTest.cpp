@@ -92,7 +92,8 @@ TEST(InputScriptTest, BadLinesAreReportedWithTheirLineNumber) {
     EXPECT_FALSE(InputScript::Parse(c.text, "t.txt", errors).has_value());
     ASSERT_EQ(errors.size(), c.errors.size()) << Joined(errors);
     for (std::size_t i = 0; i < errors.size(); ++i) {
-      EXPECT_EQ(errors[i].rfind(c.errors[i], 0), 0u) << "got: " << errors[i] << "\nwanted it to start with: " << c.errors[i];
+      EXPECT_EQ(errors[i].rfind(c.errors[i], 0), 0u)
+          << "got: " << errors[i] << "\nwanted it to start with: " << c.errors[i];
     }
   }
 }

@@ -37,8 +37,10 @@ inline std::string Line(const platform::InputContext& c) {
   using platform::InputActionType;
   std::string s = std::string(c.ActionName()) + " " + std::string(platform::InputActionPhaseName(c.Phase())) + " ";
   switch (c.Type()) {
-    case InputActionType::Axis2: return s + Xy(c.ReadValue<platform::Vec2>());
-    case InputActionType::Button: return s + (c.IsPressed() ? "down" : "up");
+    case InputActionType::Axis2:
+      return s + Xy(c.ReadValue<platform::Vec2>());
+    case InputActionType::Button:
+      return s + (c.IsPressed() ? "down" : "up");
     case InputActionType::Touch: {
       const platform::TouchRecord& t = c.ReadTouch();
       return s + std::string(platform::TouchPhaseName(t.phase)) + " " + Xy(t.position) + " from " +

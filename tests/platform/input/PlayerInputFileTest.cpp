@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "InputTestSupport.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/InputBindingsLibrary.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
-#include "InputTestSupport.h"
 
 using namespace platform;
 
@@ -72,8 +72,7 @@ TEST_F(PlayerInputFileTest, WrongWiringIsRefusedWhenTheSceneLoads) {
     std::string fault;
   };
   const std::vector<Case> cases = {
-      {"an action the bindings do not have",
-       R"({"bindings": "game", "actions": [{"action": "Jump", "handler": []}]})",
+      {"an action the bindings do not have", R"({"bindings": "game", "actions": [{"action": "Jump", "handler": []}]})",
        "field \"actions\": actions[0]: no action \"Jump\" in the bindings \"game\" (it has Move, Drag)"},
       {"no such bindings file", R"({"bindings": "nope"})", "field \"bindings\": no bindings named \"nope\""},
       {"a faulty bindings file", R"({"bindings": "broken"})",

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "InputTestSupport.h"
 #include "platform/input/InputBindings.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Canvas.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiRect.h"
-#include "InputTestSupport.h"
 
 using namespace platform;
 using input_test::InputWorld;
@@ -48,13 +48,19 @@ const Push kIdle = nullptr;
 TEST(PlayerInputTouchTest, TouchPhasesFromRawEvents) {
   RunScenarios({
       {"a finger down, dragged, held still, lifted",
-       {{[](InputDevices& d) { d.TouchBegan(0, {270, 300}); },
+       {{[](InputDevices& d) {
+           d.TouchBegan(0, {270, 300});
+         },
          {"TouchMovement Started Began (270,300) from (270,300) d(0,0) #1"}},
-        {[](InputDevices& d) { d.TouchMoved(0, {300, 350}); },
+        {[](InputDevices& d) {
+           d.TouchMoved(0, {300, 350});
+         },
          {"TouchMovement Performed Moved (300,350) from (270,300) d(30,50) #1"}},
         {kIdle, {"TouchMovement Performed Stationary (300,350) from (270,300) d(0,0) #1"}},
         {kIdle, {"TouchMovement Performed Stationary (300,350) from (270,300) d(0,0) #1"}},
-        {[](InputDevices& d) { d.TouchEnded(0, {310, 350}); },
+        {[](InputDevices& d) {
+           d.TouchEnded(0, {310, 350});
+         },
          {"TouchMovement Canceled Ended (310,350) from (270,300) d(10,0) #1"}},
         {kIdle, {}}}},
       {"down and up within one frame: both records, no stationary",
@@ -66,7 +72,10 @@ TEST(PlayerInputTouchTest, TouchPhasesFromRawEvents) {
           "TouchMovement Canceled Ended (10,20) from (10,20) d(0,0) #1"}},
         {kIdle, {}}}},
       {"several moves in a frame each arrive; a move to the same place is a stationary record",
-       {{[](InputDevices& d) { d.TouchBegan(3, {0, 0}); }, {"TouchMovement Started Began (0,0) from (0,0) d(0,0) #1"}},
+       {{[](InputDevices& d) {
+           d.TouchBegan(3, {0, 0});
+         },
+         {"TouchMovement Started Began (0,0) from (0,0) d(0,0) #1"}},
         {[](InputDevices& d) {
            d.TouchMoved(3, {5, 0});
            d.TouchMoved(3, {5, 7});
@@ -76,21 +85,34 @@ TEST(PlayerInputTouchTest, TouchPhasesFromRawEvents) {
           "TouchMovement Performed Moved (5,7) from (0,0) d(0,7) #1",
           "TouchMovement Performed Stationary (5,7) from (0,0) d(0,0) #1"}}}},
       {"a canceled touch ends the action with its last position",
-       {{[](InputDevices& d) { d.TouchBegan(0, {100, 100}); },
+       {{[](InputDevices& d) {
+           d.TouchBegan(0, {100, 100});
+         },
          {"TouchMovement Started Began (100,100) from (100,100) d(0,0) #1"}},
-        {[](InputDevices& d) { d.TouchCanceled(0, {120, 90}); },
+        {[](InputDevices& d) {
+           d.TouchCanceled(0, {120, 90});
+         },
          {"TouchMovement Canceled Canceled (120,90) from (100,100) d(20,-10) #1"}},
         {kIdle, {}}}},
       {"the primary binding follows the first finger only; a later finger is left out",
-       {{[](InputDevices& d) { d.TouchBegan(0, {1, 1}); }, {"TouchMovement Started Began (1,1) from (1,1) d(0,0) #1"}},
+       {{[](InputDevices& d) {
+           d.TouchBegan(0, {1, 1});
+         },
+         {"TouchMovement Started Began (1,1) from (1,1) d(0,0) #1"}},
         {[](InputDevices& d) {
            d.TouchBegan(1, {50, 50});
            d.TouchMoved(1, {60, 50});
          },
          {"TouchMovement Performed Stationary (1,1) from (1,1) d(0,0) #1"}},
-        {[](InputDevices& d) { d.TouchEnded(0, {1, 1}); }, {"TouchMovement Canceled Ended (1,1) from (1,1) d(0,0) #1"}},
+        {[](InputDevices& d) {
+           d.TouchEnded(0, {1, 1});
+         },
+         {"TouchMovement Canceled Ended (1,1) from (1,1) d(0,0) #1"}},
         // The second finger is still down, but it began as a second finger: not followed.
-        {[](InputDevices& d) { d.TouchMoved(1, {70, 50}); }, {}},
+        {[](InputDevices& d) {
+           d.TouchMoved(1, {70, 50});
+         },
+         {}},
         {[](InputDevices& d) {
            d.TouchEnded(1, {70, 50});
            d.TouchBegan(0, {9, 9});
@@ -103,8 +125,13 @@ TEST(PlayerInputTouchTest, TouchPhasesFromRawEvents) {
          },
          {}}}},
       {"a finger that begins again without ending: the old touch is canceled first",
-       {{[](InputDevices& d) { d.TouchBegan(0, {1, 1}); }, {"TouchMovement Started Began (1,1) from (1,1) d(0,0) #1"}},
-        {[](InputDevices& d) { d.TouchBegan(0, {5, 5}); },
+       {{[](InputDevices& d) {
+           d.TouchBegan(0, {1, 1});
+         },
+         {"TouchMovement Started Began (1,1) from (1,1) d(0,0) #1"}},
+        {[](InputDevices& d) {
+           d.TouchBegan(0, {5, 5});
+         },
          {"TouchMovement Canceled Canceled (1,1) from (1,1) d(0,0) #1",
           "TouchMovement Started Began (5,5) from (5,5) d(0,0) #2"}}}},
   });
@@ -117,14 +144,23 @@ TEST(PlayerInputTouchTest, MouseStandsInForOneFinger) {
            d.MouseMoved({5, 5});  // hovering: no touch
          },
          {}},
-        {[](InputDevices& d) { d.MouseDown({200, 400}); },
+        {[](InputDevices& d) {
+           d.MouseDown({200, 400});
+         },
          {"TouchMovement Started Began (200,400) from (200,400) d(0,0) #1"}},
-        {[](InputDevices& d) { d.MouseMoved({250, 380}); },
+        {[](InputDevices& d) {
+           d.MouseMoved({250, 380});
+         },
          {"TouchMovement Performed Moved (250,380) from (200,400) d(50,-20) #1"}},
         {kIdle, {"TouchMovement Performed Stationary (250,380) from (200,400) d(0,0) #1"}},
-        {[](InputDevices& d) { d.MouseUp({250, 380}); },
+        {[](InputDevices& d) {
+           d.MouseUp({250, 380});
+         },
          {"TouchMovement Canceled Ended (250,380) from (200,400) d(0,0) #1"}},
-        {[](InputDevices& d) { d.MouseMoved({300, 300}); }, {}}}},
+        {[](InputDevices& d) {
+           d.MouseMoved({300, 300});
+         },
+         {}}}},
       {"a second press while held and a release while up are ignored",
        {{[](InputDevices& d) {
            d.MouseUp({1, 1});
@@ -196,20 +232,41 @@ TEST(PlayerInputMovementTest, TwoAxisFromKeysAndStick) {
          },
          {"Movement Started (0,-1)", "Movement Performed (0,-1)"}}}},
       {"the stick as reported, unscaled, then back to rest",
-       {{[](InputDevices& d) { d.StickMoved({0.3f, -0.4f}); }, {"Movement Started (0.3,-0.4)", "Movement Performed (0.3,-0.4)"}},
-        {[](InputDevices& d) { d.StickMoved({0.3f, -0.4f}); }, {}},
-        {[](InputDevices& d) { d.StickMoved({0, 0.05f}); }, {"Movement Performed (0,0.05)"}},
-        {[](InputDevices& d) { d.StickMoved({0, 0}); }, {"Movement Canceled (0,0)"}}}},
+       {{[](InputDevices& d) {
+           d.StickMoved({0.3f, -0.4f});
+         },
+         {"Movement Started (0.3,-0.4)", "Movement Performed (0.3,-0.4)"}},
+        {[](InputDevices& d) {
+           d.StickMoved({0.3f, -0.4f});
+         },
+         {}},
+        {[](InputDevices& d) {
+           d.StickMoved({0, 0.05f});
+         },
+         {"Movement Performed (0,0.05)"}},
+        {[](InputDevices& d) {
+           d.StickMoved({0, 0});
+         },
+         {"Movement Canceled (0,0)"}}}},
       {"keys and stick together: the one pushed farther decides",
        {{[](InputDevices& d) {
            d.KeyDown(Key::W);
            d.StickMoved({0.3f, -0.4f});
          },
          {"Movement Started (0,1)", "Movement Performed (0,1)"}},
-        {[](InputDevices& d) { d.StickMoved({0.6f, 0.9f}); }, {"Movement Performed (0.6,0.9)"}},
-        {[](InputDevices& d) { d.StickMoved({0, 0}); }, {"Movement Performed (0,1)"}}}},
+        {[](InputDevices& d) {
+           d.StickMoved({0.6f, 0.9f});
+         },
+         {"Movement Performed (0.6,0.9)"}},
+        {[](InputDevices& d) {
+           d.StickMoved({0, 0});
+         },
+         {"Movement Performed (0,1)"}}}},
       {"the right stick is not bound to movement",
-       {{[](InputDevices& d) { d.StickMoved({1, 0}, 1); }, {}}}},
+       {{[](InputDevices& d) {
+           d.StickMoved({1, 0}, 1);
+         },
+         {}}}},
   });
 }
 
@@ -278,8 +335,8 @@ TEST(PlayerInputGateTest, SwitchingOffCancelsOnceAndStopsDelivery) {
     d.TouchEnded(1, {10, 10});
     d.TouchBegan(2, {40, 40});
     d.KeyDown(Key::M);
-    EXPECT_EQ(w.Frame(), (Lines{"TouchMovement Started Began (40,40) from (40,40) d(0,0) #3",
-                                "AddMoney Started down", "AddMoney Performed down"}));
+    EXPECT_EQ(w.Frame(), (Lines{"TouchMovement Started Began (40,40) from (40,40) d(0,0) #3", "AddMoney Started down",
+                                "AddMoney Performed down"}));
   }
 }
 
@@ -398,16 +455,46 @@ TEST(InputDevicesUiTest, TouchesPressAndClickTheInterface) {
     int clicks;
   };
   const std::vector<Case> cases = {
-      {"finger down and up on the button", [](InputDevices& d) { d.TouchBegan(0, {110, 90}); },
-       [](InputDevices& d) { d.TouchEnded(0, {105, 95}); }, 1},
-      {"mouse click on the button", [](InputDevices& d) { d.MouseDown({100, 100}); },
-       [](InputDevices& d) { d.MouseUp({100, 100}); }, 1},
-      {"pressed on it, released off it", [](InputDevices& d) { d.TouchBegan(0, {110, 90}); },
-       [](InputDevices& d) { d.TouchEnded(0, {400, 400}); }, 0},
-      {"pressed off it, released on it", [](InputDevices& d) { d.TouchBegan(0, {400, 400}); },
-       [](InputDevices& d) { d.TouchEnded(0, {110, 90}); }, 0},
-      {"a canceled touch does not click", [](InputDevices& d) { d.TouchBegan(0, {110, 90}); },
-       [](InputDevices& d) { d.TouchCanceled(0, {110, 90}); }, 0},
+      {"finger down and up on the button",
+       [](InputDevices& d) {
+         d.TouchBegan(0, {110, 90});
+       },
+       [](InputDevices& d) {
+         d.TouchEnded(0, {105, 95});
+       },
+       1},
+      {"mouse click on the button",
+       [](InputDevices& d) {
+         d.MouseDown({100, 100});
+       },
+       [](InputDevices& d) {
+         d.MouseUp({100, 100});
+       },
+       1},
+      {"pressed on it, released off it",
+       [](InputDevices& d) {
+         d.TouchBegan(0, {110, 90});
+       },
+       [](InputDevices& d) {
+         d.TouchEnded(0, {400, 400});
+       },
+       0},
+      {"pressed off it, released on it",
+       [](InputDevices& d) {
+         d.TouchBegan(0, {400, 400});
+       },
+       [](InputDevices& d) {
+         d.TouchEnded(0, {110, 90});
+       },
+       0},
+      {"a canceled touch does not click",
+       [](InputDevices& d) {
+         d.TouchBegan(0, {110, 90});
+       },
+       [](InputDevices& d) {
+         d.TouchCanceled(0, {110, 90});
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

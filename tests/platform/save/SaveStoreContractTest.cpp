@@ -16,8 +16,7 @@
 namespace platform {
 
 void PrintTo(const SaveStore::Entry& e, std::ostream* os) {
-  *os << "{" << e.key << ", " << (e.isInt ? "int " : "text ") << e.intValue << ", \"" << e.text
-      << "\"}";
+  *os << "{" << e.key << ", " << (e.isInt ? "int " : "text ") << e.intValue << ", \"" << e.text << "\"}";
 }
 
 namespace {
@@ -129,14 +128,13 @@ TEST_P(SaveStoreContract, SetReplacesValueAndType) {
     const char* text;
   };
   const Case cases[] = {
-      {"int over int", [](SaveStore& s) { s.SetInt("k", 5); }, [](SaveStore& s) { s.SetInt("k", -6); },
-       true, -6, "-6"},
-      {"text over text", [](SaveStore& s) { s.SetString("k", "old"); },
-       [](SaveStore& s) { s.SetString("k", ""); }, false, 0, ""},
-      {"text over int", [](SaveStore& s) { s.SetInt("k", 5); },
-       [](SaveStore& s) { s.SetString("k", "level_02"); }, false, 0, "level_02"},
-      {"int over text", [](SaveStore& s) { s.SetString("k", "level_02"); },
-       [](SaveStore& s) { s.SetInt("k", 0); }, true, 0, "0"},
+      {"int over int", [](SaveStore& s) { s.SetInt("k", 5); }, [](SaveStore& s) { s.SetInt("k", -6); }, true, -6, "-6"},
+      {"text over text", [](SaveStore& s) { s.SetString("k", "old"); }, [](SaveStore& s) { s.SetString("k", ""); },
+       false, 0, ""},
+      {"text over int", [](SaveStore& s) { s.SetInt("k", 5); }, [](SaveStore& s) { s.SetString("k", "level_02"); },
+       false, 0, "level_02"},
+      {"int over text", [](SaveStore& s) { s.SetString("k", "level_02"); }, [](SaveStore& s) { s.SetInt("k", 0); },
+       true, 0, "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,7 +201,7 @@ TEST_P(SaveStoreContract, BatchWritesAllKeysAndReadsSeeThemInside) {
     EXPECT_EQ(s.GetString("Scene"), "level_02");
   }
   const std::vector<SaveStore::Entry> expected = {
-      {"Capacity", true, 2, "2"}, {"Power", true, 3, "3"},        {"Progress", true, 0, "0"},
+      {"Capacity", true, 2, "2"},      {"Power", true, 3, "3"}, {"Progress", true, 0, "0"},
       {"Scene", false, 0, "level_02"}, {"Speed", true, 1, "1"}, {"money", true, 400, "400"},
   };
   EXPECT_EQ(s.Entries(), expected);
@@ -221,11 +219,8 @@ TEST_P(SaveStoreContract, UnmatchedEndBatchIsIgnored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, SaveStoreContract,
-                         ::testing::Values(StoreKind{"Memory", &MakeMemory},
-                                           StoreKind{"Sqlite", &MakeSqlite}),
-                         [](const ::testing::TestParamInfo<StoreKind>& info) {
-                           return std::string(info.param.name);
-                         });
+                         ::testing::Values(StoreKind{"Memory", &MakeMemory}, StoreKind{"Sqlite", &MakeSqlite}),
+                         [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace platform

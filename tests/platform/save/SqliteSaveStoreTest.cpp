@@ -79,12 +79,9 @@ void WriteSave(SaveStore& s, int level, const char* scene) {
 }
 
 std::vector<SaveStore::Entry> SaveEntries(int level, const char* scene) {
-  return {{"Capacity", true, level, std::to_string(level)},
-          {"Power", true, level, std::to_string(level)},
-          {"Progress", true, level, std::to_string(level)},
-          {"Scene", false, 0, scene},
-          {"Speed", true, level, std::to_string(level)},
-          {"money", true, level * 100, std::to_string(level * 100)}};
+  return {{"Capacity", true, level, std::to_string(level)}, {"Power", true, level, std::to_string(level)},
+          {"Progress", true, level, std::to_string(level)}, {"Scene", false, 0, scene},
+          {"Speed", true, level, std::to_string(level)},    {"money", true, level * 100, std::to_string(level * 100)}};
 }
 
 std::vector<SaveStore::Entry> EntriesOf(const std::string& path) {
@@ -183,8 +180,9 @@ TEST_F(SqliteSaveStoreTest, UnreadableFilesAreMovedAsideAndTheGameStartsFresh) {
        }},
       {"table of another layout",
        [](const std::string& path) {
-         RawExec(path, "CREATE TABLE save_entries (key TEXT, value BLOB);"
-                       "INSERT INTO save_entries VALUES ('Scene', x'00ff');");
+         RawExec(path,
+                 "CREATE TABLE save_entries (key TEXT, value BLOB);"
+                 "INSERT INTO save_entries VALUES ('Scene', x'00ff');");
        }},
   };
   for (const Case& c : cases) {
@@ -233,8 +231,7 @@ TEST_F(SqliteSaveStoreTest, MovesAsideToTheFirstFreeName) {
   store.Init();
   EXPECT_EQ(ReadFile(path_ + ".corrupt-1"), "an older broken save");
   EXPECT_FALSE(fs::exists(path_ + ".corrupt-2"));
-  EXPECT_EQ(ReadFile(path_ + ".corrupt-3"),
-            "not a database at all, and long enough to look like one to nobody");
+  EXPECT_EQ(ReadFile(path_ + ".corrupt-3"), "not a database at all, and long enough to look like one to nobody");
   EXPECT_EQ(Log::Count(LogLevel::Warning, path_ + ".corrupt-3"), 1u);
 }
 
@@ -372,7 +369,7 @@ TEST_F(SqliteSaveStoreTest, AWriteTheDiskRefusesIsDroppedWithOneWarning) {
   };
   const Case cases[] = {
       {"outside a batch", false, 1 << 20},
-      {"batch refused at commit", true, 1 << 20},          // fits the page cache
+      {"batch refused at commit", true, 1 << 20},        // fits the page cache
       {"batch refused while writing", true, 16u << 20},  // spills the page cache into the log
   };
   for (const Case& c : cases) {
@@ -405,8 +402,7 @@ TEST_F(SqliteSaveStoreTest, AWriteTheDiskRefusesIsDroppedWithOneWarning) {
     });
     ASSERT_TRUE(WIFEXITED(status)) << "child died by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(EntriesOf(path), (std::vector<SaveStore::Entry>{{"kept", true, 1, "1"},
-                                                              {"small", true, 5, "5"}}));
+    EXPECT_EQ(EntriesOf(path), (std::vector<SaveStore::Entry>{{"kept", true, 1, "1"}, {"small", true, 5, "5"}}));
   }
 }
 
@@ -429,8 +425,7 @@ TEST_F(SqliteSaveStoreTest, AnIntegerBeyondIntRangeFromAnEditedFileGivesTheDefau
   SqliteSaveStore store(path_);
   EXPECT_TRUE(store.HasKey("money"));
   EXPECT_EQ(store.GetInt("money", -1), -1);
-  EXPECT_EQ(store.Entries(),
-            (std::vector<SaveStore::Entry>{{"money", false, 0, "1099511627776"}}));
+  EXPECT_EQ(store.Entries(), (std::vector<SaveStore::Entry>{{"money", false, 0, "1099511627776"}}));
 }
 
 // Sets or clears an environment variable for one scope.
