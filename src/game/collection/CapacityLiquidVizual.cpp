@@ -27,14 +27,9 @@ void CapacityLiquidVizual::ValidateFields(platform::ValidationReport& report) co
   if (!inventory) report.Error("inventory", "is not set: the tank would never fill");
 }
 
-void CapacityLiquidVizual::OnCreate() { liquid = GetComponent<LiquidController>(); }
-
-void CapacityLiquidVizual::OnEnable() {
-  if (inventory) inventory->CollectedChanged.Add<&CapacityLiquidVizual::ChangeLiquid>(this);
-}
-
-void CapacityLiquidVizual::OnDisable() {
-  if (inventory) inventory->CollectedChanged.Remove<&CapacityLiquidVizual::ChangeLiquid>(this);
+void CapacityLiquidVizual::OnCreate() {
+  liquid = GetComponent<LiquidController>();
+  if (inventory) ListenWhileEnabled<&CapacityLiquidVizual::ChangeLiquid>(inventory->CollectedChanged);
 }
 
 void CapacityLiquidVizual::OnFirstFrame() {

@@ -19,12 +19,9 @@ class CapacityLiquidVizual : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<CapacityLiquidVizual>& t);
 
-  // Takes the liquid controller of the own object.
+  // Takes the liquid controller of the own object; listens to the load while enabled (without
+  // showing it yet).
   void OnCreate() override;
-  // Listens to the load from now on (without showing it yet).
-  void OnEnable() override;
-  // Stops listening.
-  void OnDisable() override;
   // The layer's colour on an empty tank.
   void OnFirstFrame() override;
 

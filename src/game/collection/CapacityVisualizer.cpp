@@ -24,14 +24,7 @@ void CapacityVisualizer::OnCreate() {
   debrises.assign(found.begin(), found.end());
   debrisesLength = static_cast<int>(debrises.size());
   for (platform::MeshRenderer* r : found) r->SetEnabled(false);
-}
-
-void CapacityVisualizer::OnEnable() {
-  if (inventory) inventory->CollectedChanged.Add<&CapacityVisualizer::ShowDebris>(this);
-}
-
-void CapacityVisualizer::OnDisable() {
-  if (inventory) inventory->CollectedChanged.Remove<&CapacityVisualizer::ShowDebris>(this);
+  if (inventory) ListenWhileEnabled<&CapacityVisualizer::ShowDebris>(inventory->CollectedChanged);
 }
 
 void CapacityVisualizer::ShowDebris() {

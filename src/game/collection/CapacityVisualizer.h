@@ -21,12 +21,9 @@ class CapacityVisualizer : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<CapacityVisualizer>& t);
 
-  // Takes the mesh renderers of the own object and its active descendants and hides them.
+  // Takes the mesh renderers of the own object and its active descendants and hides them; listens
+  // to the load while enabled (without showing it yet).
   void OnCreate() override;
-  // Listens to the load from now on (without showing it yet).
-  void OnEnable() override;
-  // Stops listening.
-  void OnDisable() override;
 
  private:
   // Shows the first Collected / Capacity x debrisesLength renderers (truncated), hides the rest.

@@ -7,12 +7,8 @@ namespace game {
 
 void CapacityUpgradeVizual::Describe(platform::TypeBuilder<CapacityUpgradeVizual>& t) { t.Base<UpgradeVizual>(); }
 
-void CapacityUpgradeVizual::OnEnable() {
-  if (upgrades) upgrades->CapacityUpgraded.Add<&CapacityUpgradeVizual::Upgrade>(this);
-}
-
-void CapacityUpgradeVizual::OnDisable() {
-  if (upgrades) upgrades->CapacityUpgraded.Remove<&CapacityUpgradeVizual::Upgrade>(this);
+void CapacityUpgradeVizual::OnCreate() {
+  if (upgrades) ListenWhileEnabled<&CapacityUpgradeVizual::Upgrade>(upgrades->CapacityUpgraded);
 }
 
 }  // namespace game

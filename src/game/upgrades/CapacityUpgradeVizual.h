@@ -16,10 +16,9 @@ class CapacityUpgradeVizual : public UpgradeVizual {
   // The shared part fields; it adds none.
   static void Describe(platform::TypeBuilder<CapacityUpgradeVizual>& t);
 
-  // Grows on the upgrade handler's CapacityUpgraded from now on.
-  void OnEnable() override;
-  // Stops growing on it: purchases made while disabled are never caught up.
-  void OnDisable() override;
+  // Grows on the upgrade handler's CapacityUpgraded while enabled: purchases made while disabled are
+  // never caught up.
+  void OnCreate() override;
 };
 
 }  // namespace game

@@ -7,12 +7,8 @@ namespace game {
 
 void PowerUpgradeVizual::Describe(platform::TypeBuilder<PowerUpgradeVizual>& t) { t.Base<UpgradeVizual>(); }
 
-void PowerUpgradeVizual::OnEnable() {
-  if (upgrades) upgrades->PowerUpgraded.Add<&PowerUpgradeVizual::Upgrade>(this);
-}
-
-void PowerUpgradeVizual::OnDisable() {
-  if (upgrades) upgrades->PowerUpgraded.Remove<&PowerUpgradeVizual::Upgrade>(this);
+void PowerUpgradeVizual::OnCreate() {
+  if (upgrades) ListenWhileEnabled<&PowerUpgradeVizual::Upgrade>(upgrades->PowerUpgraded);
 }
 
 }  // namespace game

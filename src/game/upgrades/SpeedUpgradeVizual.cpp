@@ -7,12 +7,8 @@ namespace game {
 
 void SpeedUpgradeVizual::Describe(platform::TypeBuilder<SpeedUpgradeVizual>& t) { t.Base<UpgradeVizual>(); }
 
-void SpeedUpgradeVizual::OnEnable() {
-  if (upgrades) upgrades->SpeedUpgraded.Add<&SpeedUpgradeVizual::Upgrade>(this);
-}
-
-void SpeedUpgradeVizual::OnDisable() {
-  if (upgrades) upgrades->SpeedUpgraded.Remove<&SpeedUpgradeVizual::Upgrade>(this);
+void SpeedUpgradeVizual::OnCreate() {
+  if (upgrades) ListenWhileEnabled<&SpeedUpgradeVizual::Upgrade>(upgrades->SpeedUpgraded);
 }
 
 }  // namespace game

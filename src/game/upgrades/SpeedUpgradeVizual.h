@@ -16,10 +16,9 @@ class SpeedUpgradeVizual : public UpgradeVizual {
   // The shared part fields; it adds none.
   static void Describe(platform::TypeBuilder<SpeedUpgradeVizual>& t);
 
-  // Grows on the upgrade handler's SpeedUpgraded from now on.
-  void OnEnable() override;
-  // Stops growing on it: purchases made while disabled are never caught up.
-  void OnDisable() override;
+  // Grows on the upgrade handler's SpeedUpgraded while enabled: purchases made while disabled are
+  // never caught up.
+  void OnCreate() override;
 };
 
 }  // namespace game

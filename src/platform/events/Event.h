@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/events/Delegate.h"
@@ -18,6 +19,7 @@ class Event {
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
   ~Event() {
+    if (anchor_) *anchor_ = nullptr;
     if (list_->raising == 0) {
       delete list_;
     } else {
@@ -65,6 +67,13 @@ class Event {
     return std::find(list_->items.begin(), list_->items.end(), d) != list_->items.end();
   }
 
+  // A handle that reads null once this event is gone: listeners that may outlive the event's
+  // owner (a component destroyed first at teardown) hold it instead of the event itself.
+  std::shared_ptr<Event*> Anchor() {
+    if (!anchor_) anchor_ = std::make_shared<Event*>(this);
+    return anchor_;
+  }
+
   // Calls every live delegate of the current list, in order.
   void Raise(Args... args) {
     List* l = list_;
@@ -98,6 +107,7 @@ class Event {
   }
 
   List* list_;
+  std::shared_ptr<Event*> anchor_;
 };
 
 }  // namespace platform

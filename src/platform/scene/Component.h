@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/events/EventListeners.h"
 #include "platform/scene/Referenceable.h"
 
 namespace platform {
@@ -60,6 +61,15 @@ class Component : public Referenceable {
   // Ends every frame task this component started.
   void StopAllTasks();
 
+  // Listens to `event` with member function Method while enabled and active: connected after
+  // each OnEnable, cut before each OnDisable and at destruction, skipped once the event is gone.
+  // Declare once, in OnCreate (a repeated declaration is ignored).
+  template <auto Method, class... Args>
+  void ListenWhileEnabled(Event<Args...>& event) {
+    using Self = typename MemberOf<decltype(Method)>::Class;
+    listeners_.Add(event, Delegate<Args...>::template Bind<Method>(static_cast<Self*>(this)), life_.live);
+  }
+
   // Shortcuts for lookups on the own object.
   template <class T>
   T* GetComponent() const;
@@ -88,8 +98,25 @@ class Component : public Referenceable {
   void SetType_(const TypeInfo* type) { type_ = type; }
   void MarkDestroyed_() { MarkDead(); }
   void SetEnabledRaw_(bool e) { enabled_ = e; }
+  // The enable and disable hooks as the world runs them, with the declared listeners.
+  void Enable_() {
+    OnEnable();
+    if (life_.live) listeners_.ConnectAll();
+  }
+  void Disable_() {
+    listeners_.DisconnectAll();
+    OnDisable();
+  }
 
  private:
+  template <class M>
+  struct MemberOf;
+  template <class C, class R, class... A>
+  struct MemberOf<R (C::*)(A...)> {
+    using Class = C;
+  };
+
+  EventListeners listeners_;
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;

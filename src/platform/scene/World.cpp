@@ -200,7 +200,7 @@ void World::RunCreateEnable(std::size_t from) {
     if (c->IsAlive() && c->Enabled() && o.ActiveInHierarchy() && !life.live) {
       life.live = true;
       QueueFirstFrame(*c);
-      c->OnEnable();
+      c->Enable_();
     }
   }
   scratch_.resize(from);
@@ -234,7 +234,7 @@ void World::DeactivateSubtree(SceneObject& root) {
     tasks_.StopAll(c);
     if (c->Life_().live && !c->IsActiveAndEnabled()) {
       c->Life_().live = false;
-      c->OnDisable();
+      c->Disable_();
     }
   }
   scratch_.resize(from);
@@ -266,10 +266,10 @@ void World::OnEnabledChanged(Component& c) {
   if (c.IsActiveAndEnabled() && !life.live) {
     life.live = true;
     QueueFirstFrame(c);
-    c.OnEnable();
+    c.Enable_();
   } else if (!c.IsActiveAndEnabled() && life.live) {
     life.live = false;
-    c.OnDisable();
+    c.Disable_();
   }
 }
 
@@ -295,7 +295,7 @@ void World::DestroyComponent(Component& c, bool detachTasks) {
   if (detachTasks) tasks_.StopAll(&c);
   if (life.live) {
     life.live = false;
-    c.OnDisable();
+    c.Disable_();
   }
   if (life.created) c.OnDestroy();
   c.MarkDestroyed_();
@@ -328,7 +328,7 @@ void World::DestroyObject(SceneObject& root) {
     tasks_.StopAll(c);
     if (live && c->Life_().live) {
       c->Life_().live = false;
-      c->OnDisable();
+      c->Disable_();
     }
   }
   for (Component* c : comps) {
@@ -356,7 +356,7 @@ void World::TearDown(Scene& scene) {
     tasks_.StopAll(c);
     if (c->IsAlive() && c->Life_().live) {
       c->Life_().live = false;
-      c->OnDisable();
+      c->Disable_();
     }
   }
   scratch_.resize(from);
