@@ -14,6 +14,7 @@ void DrivingAudio::Describe(platform::TypeBuilder<DrivingAudio>& t) {
   t.Field("input", &DrivingAudio::input)
       .Field("idleClip", &DrivingAudio::idleClip)
       .Field("drivingClip", &DrivingAudio::drivingClip)
+      .Field("crossFade", &DrivingAudio::crossFade)
       .Validate(&DrivingAudio::ValidateFields);
 }
 
@@ -21,6 +22,7 @@ void DrivingAudio::ValidateFields(platform::ValidationReport& report) const {
   if (!input) report.Warning("input", "is not set: the engine sound never leaves idle");
   if (!idleClip) report.Warning("idleClip", "is not set: the engine is silent while standing");
   if (!drivingClip) report.Warning("drivingClip", "is not set: the engine is silent while driving");
+  if (!(crossFade >= 0)) report.Warning("crossFade", "is negative: the loops change with a cut");
 }
 
 void DrivingAudio::OnCreate() {
@@ -35,20 +37,14 @@ void DrivingAudio::OnCreate() {
 
 void DrivingAudio::OnFirstFrame() {
   driving = false;
-  if (platform::AudioSource* s = source.Get()) {
-    s->SetClip(idleClip);
-    s->Play();
-  }
+  if (platform::AudioSource* s = source.Get()) s->CrossFade(idleClip, crossFade);
 }
 
 void DrivingAudio::OnFrame() {
   const bool moving = input && !platform::math::IsZero(input->RawInput);
   if (moving == driving) return;
   driving = moving;
-  if (platform::AudioSource* s = source.Get()) {
-    s->SetClip(driving ? drivingClip : idleClip);
-    s->Play();
-  }
+  if (platform::AudioSource* s = source.Get()) s->CrossFade(driving ? drivingClip : idleClip, crossFade);
 }
 
 }  // namespace game

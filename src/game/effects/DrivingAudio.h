@@ -15,13 +15,19 @@ namespace game {
 class InputHandler;
 
 // The vehicle's engine sound: the idle clip while there is no movement input, the driving clip
-// while there is, each started from its beginning when the input starts or stops. It plays on
+// while there is, cross-fading over `crossFade` seconds when the input starts or stops (a clip
+// still fading out comes back from where it is, else each starts from its beginning). It plays on
 // the audio source of its own object, which is added if the object has none.
 class DrivingAudio : public platform::Component {
  public:
-  // Describes the designer-set fields: input, idleClip, drivingClip.
+  // Seconds of a change between the loops unless the designer sets another: long enough that the
+  // change never clicks, short enough that the engine answers the stick at once.
+  static constexpr float DEFAULT_CROSS_FADE = 0.15f;
+
+  // Describes the designer-set fields: input, idleClip, drivingClip, crossFade.
   static void Describe(platform::TypeBuilder<DrivingAudio>& t);
-  // Warns about a missing input handler (the engine then always idles) or missing clips.
+  // Warns about a missing input handler (the engine then always idles), missing clips or a
+  // negative cross-fade (taken as a cut).
   void ValidateFields(platform::ValidationReport& report) const;
 
   // Whether the driving clip is the current one.
@@ -29,7 +35,7 @@ class DrivingAudio : public platform::Component {
 
   // Finds the audio source of the own object, adding a looping one if there is none.
   void OnCreate() override;
-  // Starts the idle clip from its beginning.
+  // Fades the idle clip in from its beginning.
   void OnFirstFrame() override;
   // Switches clip when the input starts or stops; touches the source only then.
   void OnFrame() override;
@@ -39,6 +45,7 @@ class DrivingAudio : public platform::Component {
   bool driving = false;
   platform::AudioClip* idleClip = nullptr;
   platform::AudioClip* drivingClip = nullptr;
+  float crossFade = DEFAULT_CROSS_FADE;
   platform::Ref<platform::AudioSource> source;
 };
 

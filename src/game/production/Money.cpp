@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/core/Inventory.h"
+#include "game/effects/IAudio.h"
 #include "platform/assets/ValidationReport.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
@@ -30,6 +31,8 @@ int Money::Value() const {
       std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+void Money::OnCreate() { sound = GetComponent<IAudio>(); }
+
 void Money::OnTriggerEnter(platform::Collider& other) {
   if (!other.GetObject().CompareTag(PLAYER)) return;
   // Collected on its way: it must not land on the place it just gave up, or slide about once the
@@ -37,6 +40,8 @@ void Money::OnTriggerEnter(platform::Collider& other) {
   travel.Kill();
   Collected.Raise(*this);
   if (inventory) inventory->AddMoney(Value());
+  // The sound plays through the shared effects source, so switching the bundle off does not cut it.
+  if (IAudio* s = sound.Get()) s->Play();
   GetObject().SetActive(false);
 }
 

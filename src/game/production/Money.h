@@ -4,6 +4,7 @@
 #include "game/production/GoodsTravel.h"
 #include "platform/events/Event.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace platform {
 class Collider;
@@ -14,11 +15,13 @@ class TypeBuilder;
 
 namespace game {
 
+class IAudio;
 class Inventory;
 
 // A money bundle on a money pile, worth BaseValue × ValueMultiplayer. Touching it with a collider
 // tagged "Player" collects it, at rest or still on its way: the pile frees its place, the money
-// goes to the inventory and the bundle switches off, back into the pile's pool.
+// goes to the inventory, its sound (the first IAudio on its object, if any) plays and the bundle
+// switches off, back into the pile's pool.
 class Money : public platform::Component {
  public:
   // Raised with the bundle when it is collected (its pile frees the place).
@@ -39,6 +42,8 @@ class Money : public platform::Component {
   // The bundle's way to its place; the pile starts it, collecting ends it.
   GoodsTravel& Travel() { return travel; }
 
+  // Finds the sound of collecting.
+  void OnCreate() override;
   void OnTriggerEnter(platform::Collider& other) override;
 
  private:
@@ -47,6 +52,7 @@ class Money : public platform::Component {
 
   Inventory* inventory = nullptr;
   GoodsTravel travel;
+  platform::Ref<IAudio> sound;
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@ struct VoiceSettings {
   float volume = 1;   // gain 0..1
   float pitch = 1;    // playback speed (1 = as recorded)
   bool loop = false;  // a looping voice sounds until stopped
+  float fadeIn = 0;   // seconds from silence to full volume (0: full at once)
 };
 
 // Where audio sources send their sound: the headless backend (game-time bookkeeping, used by tests
@@ -38,6 +39,9 @@ class AudioBackend {
   virtual void SetVoiceVolume(VoiceId voice, float volume) = 0;
   // Changes a sounding voice's playback speed.
   virtual void SetVoicePitch(VoiceId voice, float pitch) = 0;
+  // Fades a sounding voice in a straight line to `gain` (0..1, on top of its volume), the whole
+  // range taking `seconds` of play (0: at once); a voice faded to 0 ends there.
+  virtual void FadeVoice(VoiceId voice, float gain, float seconds) = 0;
   // Makes a sounding voice loop, or end when it next reaches the end of its clip.
   virtual void SetVoiceLoop(VoiceId voice, bool loop) = 0;
   // Number of voices sounding now.

@@ -67,10 +67,44 @@ void AudioSource::Stop() {
   if (!backend) return;
   backend->StopVoice(main_);
   main_ = NO_VOICE;
+  backend->StopVoice(fading_);
+  fading_ = NO_VOICE;
   for (OneShot& s : oneShots_) {
     backend->StopVoice(s.voice);
     s.voice = NO_VOICE;
   }
+}
+
+void AudioSource::CrossFade(AudioClip* c, float seconds) {
+  AudioBackend* backend = CanSound() ? Backend() : nullptr;
+  if (!backend) {
+    SetClip(c);
+    return;
+  }
+  seconds = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+  if (c == clip && backend->IsVoicePlaying(main_)) {
+    backend->FadeVoice(main_, 1, seconds);
+    return;
+  }
+  const bool comesBack = c && c == fadingClip_ && backend->IsVoicePlaying(fading_);
+  // Only one clip fades out at a time: an older one still on its way out gives way at once.
+  if (!comesBack) backend->StopVoice(fading_);
+  VoiceId next = comesBack ? fading_ : NO_VOICE;
+  backend->FadeVoice(main_, 0, seconds);
+  fading_ = main_;
+  fadingClip_ = clip;
+  clip = c;
+  if (comesBack) {
+    backend->FadeVoice(next, 1, seconds);
+  } else if (c) {
+    VoiceSettings settings;
+    settings.volume = ClampVolume(volume);
+    settings.pitch = ClampPitch(pitch);
+    settings.loop = loop;
+    settings.fadeIn = seconds;
+    next = backend->StartVoice(*c, settings);
+  }
+  main_ = next;
 }
 
 void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
@@ -102,7 +136,7 @@ void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
 bool AudioSource::IsPlaying() const {
   AudioBackend* backend = Backend();
   if (!backend) return false;
-  if (backend->IsVoicePlaying(main_)) return true;
+  if (backend->IsVoicePlaying(main_) || backend->IsVoicePlaying(fading_)) return true;
   return std::any_of(oneShots_.begin(), oneShots_.end(),
                      [&](const OneShot& s) { return backend->IsVoicePlaying(s.voice); });
 }
@@ -131,6 +165,7 @@ void AudioSource::SetVolume(float v) {
   AudioBackend* backend = Backend();
   if (!backend) return;
   backend->SetVoiceVolume(main_, volume);
+  backend->SetVoiceVolume(fading_, volume);
   for (const OneShot& s : oneShots_) backend->SetVoiceVolume(s.voice, volume * s.scale);
 }
 
@@ -139,6 +174,7 @@ void AudioSource::SetPitch(float p) {
   AudioBackend* backend = Backend();
   if (!backend) return;
   backend->SetVoicePitch(main_, pitch);
+  backend->SetVoicePitch(fading_, pitch);
   for (const OneShot& s : oneShots_) backend->SetVoicePitch(s.voice, pitch);
 }
 

@@ -36,7 +36,12 @@ class AudioSource : public Component {
   // Plays a clip once on top of whatever sounds, at volume x volumeScale (0..1); the current clip
   // is not changed. Nothing for a null clip, or while the source is disabled or inactive.
   void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
-  // True while the current clip or any one-shot still sounds.
+  // Makes c the current clip over `seconds`: what sounds fades out while c fades in from its start
+  // (or, when c is still fading out from an earlier change, comes back from where it is), so a
+  // change of loop never clicks. With 0 seconds, a clean cut. One-shots go on. Like SetClip alone
+  // while the source is disabled or inactive.
+  void CrossFade(AudioClip* c, float seconds);
+  // True while the current clip, a clip fading out or any one-shot still sounds.
   bool IsPlaying() const;
   // Seconds into the current clip (0 when it does not sound).
   float PlaybackTime() const;
@@ -84,6 +89,9 @@ class AudioSource : public Component {
 
   AudioService* service_ = nullptr;
   VoiceId main_ = NO_VOICE;
+  // The clip a cross-fade is taking away, until it has faded out.
+  VoiceId fading_ = NO_VOICE;
+  AudioClip* fadingClip_ = nullptr;
   std::array<OneShot, MAX_ONE_SHOTS> oneShots_{};
 };
 

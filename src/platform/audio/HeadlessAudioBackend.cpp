@@ -51,6 +51,8 @@ VoiceId HeadlessAudioBackend::StartVoice(const AudioClip& clip, const VoiceSetti
   v.volume = Gain(settings.volume);
   v.pitch = Speed(settings.pitch);
   v.loop = settings.loop;
+  v.fade = VoiceFade{0, 0, 0};
+  v.fade.To(1, settings.fadeIn);
   v.generation = (v.generation + 1) & (~0u >> kSlotBits);
   v.order = ++started_;
   // An empty clip has nothing to sound; it still gets a handle, already ended.
@@ -77,6 +79,13 @@ void HeadlessAudioBackend::SetVoicePitch(VoiceId voice, float pitch) {
   if (Voice* v = Find(voice)) v->pitch = Speed(pitch);
 }
 
+void HeadlessAudioBackend::FadeVoice(VoiceId voice, float gain, float seconds) {
+  Voice* v = Find(voice);
+  if (!v) return;
+  v->fade.To(gain, seconds);
+  if (v->fade.Silenced()) v->active = false;
+}
+
 void HeadlessAudioBackend::SetVoiceLoop(VoiceId voice, bool loop) {
   if (Voice* v = Find(voice)) v->loop = loop;
 }
@@ -95,6 +104,11 @@ float HeadlessAudioBackend::VoiceVolume(VoiceId voice) const {
   return v ? v->volume : 0.0f;
 }
 
+float HeadlessAudioBackend::VoiceFadeGain(VoiceId voice) const {
+  const Voice* v = Find(voice);
+  return v ? v->fade.gain : 0.0f;
+}
+
 int HeadlessAudioBackend::PlayingCount(const AudioClip& clip) const {
   return static_cast<int>(
       std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.active && v.clip == &clip; }));
@@ -104,6 +118,11 @@ void HeadlessAudioBackend::Advance(float scaledSeconds) {
   if (paused_ || !(scaledSeconds > 0)) return;
   for (Voice& v : voices_) {
     if (!v.active) continue;
+    v.fade.Advance(scaledSeconds);
+    if (v.fade.Silenced()) {
+      v.active = false;
+      continue;
+    }
     v.position += static_cast<double>(scaledSeconds) * v.pitch;
     if (v.position < v.length) continue;
     if (v.loop) {

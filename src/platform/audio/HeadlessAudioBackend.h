@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/VoiceFade.h"
 
 namespace platform {
 
@@ -21,6 +22,7 @@ class HeadlessAudioBackend : public AudioBackend {
   float VoiceTime(VoiceId voice) const override;
   void SetVoiceVolume(VoiceId voice, float volume) override;
   void SetVoicePitch(VoiceId voice, float pitch) override;
+  void FadeVoice(VoiceId voice, float gain, float seconds) override;
   void SetVoiceLoop(VoiceId voice, bool loop) override;
   int PlayingVoiceCount() const override;
   void Advance(float scaledSeconds) override;
@@ -30,6 +32,8 @@ class HeadlessAudioBackend : public AudioBackend {
   const AudioClip* VoiceClip(VoiceId voice) const;
   // The gain of a sounding voice (0 when it does not sound).
   float VoiceVolume(VoiceId voice) const;
+  // Where a sounding voice's fade stands (0..1; 0 when it does not sound).
+  float VoiceFadeGain(VoiceId voice) const;
   // Number of sounding voices that play this clip.
   int PlayingCount(const AudioClip& clip) const;
   // Voices started so far (tests read it to see that something was, or was not, played).
@@ -44,6 +48,7 @@ class HeadlessAudioBackend : public AudioBackend {
     double position = 0;              // seconds into the clip
     float volume = 1;
     float pitch = 1;
+    VoiceFade fade;
     bool loop = false;
     bool active = false;
     std::uint32_t generation = 0;

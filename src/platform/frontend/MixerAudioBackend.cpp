@@ -106,7 +106,9 @@ void MixerAudioBackend::Mix(std::int16_t* out, int frames) {
         if (!v.active) continue;
         const double step = v.rate * v.pitch;
         const auto total = static_cast<double>(v.frames);
+        const double frameSeconds = 1.0 / frequency_;
         for (int f = 0; f < n && v.active; ++f) {
+          const float gain = v.volume * v.fade.gain;
           const auto i0 = static_cast<std::size_t>(v.position);
           const std::size_t i1 = i0 + 1 < v.frames ? i0 + 1 : (v.loop ? 0 : i0);
           const auto t = static_cast<float>(v.position - static_cast<double>(i0));
@@ -114,8 +116,10 @@ void MixerAudioBackend::Mix(std::int16_t* out, int frames) {
             const int sc = v.channels == 1 ? 0 : c % 2;
             const float a = v.samples[i0 * static_cast<std::size_t>(v.channels) + static_cast<std::size_t>(sc)];
             const float bb = v.samples[i1 * static_cast<std::size_t>(v.channels) + static_cast<std::size_t>(sc)];
-            acc[f * channels_ + c] += (a + (bb - a) * t) * v.volume;
+            acc[f * channels_ + c] += (a + (bb - a) * t) * gain;
           }
+          v.fade.Advance(frameSeconds);
+          if (v.fade.Silenced()) v.active = false;
           v.position += step;
           if (v.position >= total) {
             if (v.loop) {
@@ -173,6 +177,8 @@ VoiceId MixerAudioBackend::StartVoice(const AudioClip& clip, const VoiceSettings
   v.volume = std::clamp(settings.volume, 0.0f, 1.0f);
   v.pitch = settings.pitch > 0 ? settings.pitch : 1.0f;
   v.loop = settings.loop;
+  v.fade = VoiceFade{0, 0, 0};
+  v.fade.To(1, settings.fadeIn);
   v.active = true;
   v.generation = (v.generation + 1) & ((1u << (32 - kSlotBits)) - 1);
   if (v.generation == 0) v.generation = 1;
@@ -204,6 +210,14 @@ void MixerAudioBackend::SetVoiceVolume(VoiceId voice, float volume) {
 void MixerAudioBackend::SetVoicePitch(VoiceId voice, float pitch) {
   Locked hold(lock_);
   if (Voice* v = Find(voice)) v->pitch = pitch > 0 ? pitch : v->pitch;
+}
+
+void MixerAudioBackend::FadeVoice(VoiceId voice, float gain, float seconds) {
+  Locked hold(lock_);
+  Voice* v = Find(voice);
+  if (!v) return;
+  v->fade.To(gain, seconds);
+  if (v->fade.Silenced()) v->active = false;
 }
 
 void MixerAudioBackend::SetVoiceLoop(VoiceId voice, bool loop) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/VoiceFade.h"
 
 namespace platform {
 
@@ -35,6 +36,7 @@ class MixerAudioBackend : public AudioBackend {
   float VoiceTime(VoiceId voice) const override;
   void SetVoiceVolume(VoiceId voice, float volume) override;
   void SetVoicePitch(VoiceId voice, float pitch) override;
+  void FadeVoice(VoiceId voice, float gain, float seconds) override;
   void SetVoiceLoop(VoiceId voice, bool loop) override;
   int PlayingVoiceCount() const override;
   // Voices sound in real time on the device; nothing to move on here.
@@ -63,6 +65,7 @@ class MixerAudioBackend : public AudioBackend {
     double position = 0;  // in clip frames
     float volume = 1;
     float pitch = 1;
+    VoiceFade fade;
     bool loop = false;
     bool active = false;
     int clipFrequency = 44100;

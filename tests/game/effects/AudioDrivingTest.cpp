@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/audio/VoiceFade.h"
 #include "platform/math/Math.h"
 #include "platform/scene/TypeBuilder.h"
 #include "support/TestWorld.h"
@@ -78,15 +82,15 @@ TEST_F(AudioDrivingTest, TheEngineIdlesFromTheFirstFrame) {
   EXPECT_EQ(Backend().StartedCount(), 1u);
 }
 
-TEST_F(AudioDrivingTest, EachChangeOfInputRestartsTheMatchingClipAndSteadyInputNeverDoes) {
+TEST_F(AudioDrivingTest, EachChangeOfInputCrossFadesToTheMatchingClipAndSteadyInputNeverDoes) {
   world.StepFrames(10);
   input.RawInput = Vec3(0.5f, 0, 0.5f);
   world.StepFrames(1);
   EXPECT_TRUE(engine->Driving());
   EXPECT_EQ(source->Clip(), drive.get());
   EXPECT_EQ(Backend().PlayingCount(*drive), 1);
-  EXPECT_EQ(Backend().PlayingCount(*idle), 0);
-  EXPECT_FLOAT_EQ(source->PlaybackTime(), 0.0f) << "from its beginning";
+  EXPECT_EQ(Backend().PlayingCount(*idle), 1) << "the idle loop fades out, it is not cut";
+  EXPECT_LT(source->PlaybackTime(), 0.021f) << "from its beginning";
 
   // The stick moves about but never lets go: the driving clip just goes on.
   const Vec3 steady[] = {{1, 0, 0}, {0, 0, -0.2f}, {-0.7f, 0, 0.7f}, {0.01f, 0, 0}};
@@ -95,20 +99,60 @@ TEST_F(AudioDrivingTest, EachChangeOfInputRestartsTheMatchingClipAndSteadyInputN
     world.StepFrames(20);
   }
   EXPECT_EQ(Backend().StartedCount(), 2u);
-  EXPECT_NEAR(source->PlaybackTime(), 0.6f, 1e-3) << "80 frames in, wrapped once";
+  EXPECT_EQ(Backend().PlayingCount(*idle), 0) << "faded out and ended";
+  EXPECT_NEAR(source->PlaybackTime(), 0.6f, 0.021f) << "80 frames in, wrapped once";
 
   input.RawInput = Vec3(0);
-  world.StepFrames(1);
+  world.StepFrames(20);
   EXPECT_FALSE(engine->Driving());
   EXPECT_EQ(source->Clip(), idle.get());
-  EXPECT_FLOAT_EQ(source->PlaybackTime(), 0.0f);
+  EXPECT_LT(source->PlaybackTime(), 0.5f) << "a new idle from its beginning";
   EXPECT_EQ(Backend().PlayingVoiceCount(), 1);
+  EXPECT_EQ(Backend().StartedCount(), 3u);
+}
 
+TEST_F(AudioDrivingTest, AQuickTapBringsTheFadingLoopBackFromWhereItIs) {
+  world.StepFrames(10);
   input.RawInput = Vec3(0, 0, 1);
-  world.StepFrames(1);
-  EXPECT_EQ(source->Clip(), drive.get());
-  EXPECT_FLOAT_EQ(source->PlaybackTime(), 0.0f) << "restarted, not resumed";
-  EXPECT_EQ(Backend().StartedCount(), 4u);
+  world.StepFrames(2);
+  input.RawInput = Vec3(0);
+  world.StepFrames(2);
+  EXPECT_EQ(source->Clip(), idle.get());
+  EXPECT_EQ(Backend().StartedCount(), 2u) << "the idle loop came back, nothing restarted";
+  EXPECT_GT(source->PlaybackTime(), 0.2f) << "resumed where it was";
+  world.StepFrames(10);
+  EXPECT_EQ(Backend().PlayingCount(*drive), 0);
+  EXPECT_EQ(Backend().PlayingCount(*idle), 1);
+}
+
+TEST_F(AudioDrivingTest, TheCrossFadeTakesItsDesignerSetTimeAndANegativeOneIsACut) {
+  struct Case {
+    const char* name;
+    float seconds;
+    int framesBothSound;
+  };
+  const Case cases[] = {{"default", DrivingAudio::DEFAULT_CROSS_FADE, 7}, {"long", 0.5f, 24}, {"cut", -1, 0}};
+  platform::Destroy(vehicle);  // one engine at a time
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SceneObject* o = world.Create(c.name);
+    auto* s = o->AddComponent<AudioSource>();
+    s->SetLoop(true);
+    DrivingAudio* e = Engine(o);
+    SetField(*e, "crossFade", c.seconds);
+    input.RawInput = Vec3(0);
+    world.StepFrames(30);  // the idle loop has faded in
+    input.RawInput = Vec3(1, 0, 0);
+    int both = 0;
+    for (int f = 0; f < 40; ++f) {
+      world.StepFrames(1);
+      both += Backend().PlayingCount(*idle) + Backend().PlayingCount(*drive) == 2 ? 1 : 0;
+    }
+    EXPECT_NEAR(both, c.framesBothSound, 1);
+    platform::Destroy(o);
+    input.RawInput = Vec3(0);
+    world.StepFrames(30);
+  }
 }
 
 TEST_F(AudioDrivingTest, MovingMeansASquaredLengthOfAtLeastTheZeroTest) {
@@ -175,6 +219,44 @@ TEST_F(AudioDrivingTest, MissingPiecesLeaveTheEngineQuietOrIdleButNeverBreak) {
   input.RawInput = Vec3(1, 0, 0);
   world.StepFrames(1);
   EXPECT_TRUE(engine->Driving());
+}
+
+// The shipped engine loops, changed as the speakers change them (every voice fades with VoiceFade,
+// one step per sample): at any moment of the outgoing loop, in either direction, no step between
+// two samples is larger than the largest step of steady play.
+TEST(AudioDrivingLoops, TheChangeBetweenTheShippedEngineLoopsNeverStepsBeyondSteadyPlay) {
+  std::unique_ptr<AudioClip> loops[2];
+  int steady = 0;
+  for (int i = 0; i < 2; ++i) {
+    std::string error;
+    const std::string name = i == 0 ? "engine_idle" : "engine_drive";
+    loops[i] = AudioClip::LoadWav(std::string(DIG_ASSETS_DIR) + "/audio/" + name + ".wav", error);
+    ASSERT_NE(loops[i], nullptr) << error;
+    const auto& x = loops[i]->Samples();
+    for (std::size_t k = 0; k < x.size(); ++k) steady = std::max(steady, std::abs(x[(k + 1) % x.size()] - x[k]));
+  }
+  const int rate = loops[0]->Frequency();
+  const auto fadeFrames = static_cast<std::size_t>(DrivingAudio::DEFAULT_CROSS_FADE * static_cast<float>(rate)) + 2;
+  for (int from = 0; from < 2; ++from) {
+    const auto& out = loops[from]->Samples();
+    const auto& in = loops[1 - from]->Samples();
+    double largest = 0;
+    for (std::size_t at = 0; at < out.size(); at += 441) {
+      platform::VoiceFade leaving, coming{0, 0, 0};
+      leaving.To(0, DrivingAudio::DEFAULT_CROSS_FADE);
+      coming.To(1, DrivingAudio::DEFAULT_CROSS_FADE);
+      double previous = out[(at + out.size() - 1) % out.size()];  // the last sample before the change
+      for (std::size_t k = 0; k < fadeFrames; ++k) {
+        const double now = out[(at + k) % out.size()] * leaving.gain + in[k % in.size()] * coming.gain;
+        largest = std::max(largest, std::abs(now - previous));
+        previous = now;
+        leaving.Advance(1.0 / rate);
+        coming.Advance(1.0 / rate);
+      }
+    }
+    SCOPED_TRACE(from == 0 ? "idle to driving" : "driving to idle");
+    EXPECT_LE(largest, steady);
+  }
 }
 
 }  // namespace

@@ -122,9 +122,12 @@ TEST(MoneyPile, OnlyThePlayerCollectsAndTheFreedPlaceIsTakenNext) {
   EXPECT_EQ(level.pile.At(2), two);
   EXPECT_TRUE(two->GetObject().ActiveSelf());
   EXPECT_EQ(level.inventory.Money(), 0);
+  const SoundProbe* sound = two->GetComponent<SoundProbe>();
+  EXPECT_EQ(sound->plays, 0);
 
   level.worker->GetTransform().SetPosition(at);
   w.StepFrames(1);
+  EXPECT_EQ(sound->plays, 1) << "collecting sounds, once";
   EXPECT_FALSE(two->GetObject().ActiveSelf());
   EXPECT_EQ(level.pile.At(2), nullptr);
   EXPECT_EQ(level.inventory.Money(), 100);

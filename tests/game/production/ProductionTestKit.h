@@ -100,7 +100,7 @@ inline platform::TemplateRef MakeBrickTemplate(testing_support::TestWorld& tw) {
   return platform::TemplateRef{proto, "brick"};
 }
 
-// The bundle template: a small trigger sphere that code moves, a look and the Money.
+// The bundle template: a small trigger sphere that code moves, a look, the Money and its sound.
 inline platform::TemplateRef MakeMoneyTemplate(testing_support::TestWorld& tw, game::Inventory& inventory) {
   platform::SceneObject* proto = tw.World().TemplateStore().CreateObject("Bundle");
   proto->AddComponent<platform::KinematicBody>();
@@ -110,6 +110,7 @@ inline platform::TemplateRef MakeMoneyTemplate(testing_support::TestWorld& tw, g
   proto->AddComponent<platform::MeshRenderer>();
   auto* money = proto->AddComponent<game::Money>();
   SetField(*money, "inventory", &inventory);
+  proto->AddComponent<SoundProbe>();
   return platform::TemplateRef{proto, "money"};
 }
 
