@@ -2,6 +2,7 @@
 
 #include "game/collection/CollectionTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/debug/DebugTypes.h"
 #include "game/effects/AmbientTypes.h"
 #include "game/effects/AudioTypes.h"
 #include "game/player/PlayerTypes.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
   game::RegisterHudTypes();
   game::RegisterIndicatorTypes();
   game::RegisterUpgradeTypes();
+  game::RegisterDebugTypes();
 }
 
 }  // namespace app

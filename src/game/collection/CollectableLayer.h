@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "game/core/LevelLayer.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -19,16 +20,16 @@ class Collectable;
 // One layer of a level's diggable ground; its pieces are the Collectables below it. The game
 // manager colours the layers, shows them and opens them one after another; a layer is cleared
 // when every piece's chunk has arrived in the vehicle.
-class CollectableLayer : public platform::Component {
+class CollectableLayer : public platform::Component, public LevelLayer {
  public:
   static void Describe(platform::TypeBuilder<CollectableLayer>& t);
 
   // Level start: colours the layer, gathers its pieces, places its diamonds and hides every piece.
-  void Init(const platform::Color& color);
+  void Init(const platform::Color& color) override;
   // Lets every piece be dug; their visibility stays as it is.
-  void EnableLayer();
+  void EnableLayer() override;
   // Shows (true) or hides (false) every piece. A hidden layer keeps its count.
-  void EnableCollectables(bool enable);
+  void EnableCollectables(bool enable) override;
   // A chunk of this layer arrived in the vehicle. Once every piece's has, the game manager opens
   // the next layer, once: a layer must never skip the one after it.
   void Collected();

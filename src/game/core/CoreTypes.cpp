@@ -1,6 +1,5 @@
 #include "game/core/CoreTypes.h"
 
-#include "game/collection/CollectableLayer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScene.h"
 #include "game/core/Inventory.h"
@@ -9,7 +8,6 @@
 #include "game/core/MovementSettings.h"
 #include "game/core/StartGame.h"
 #include "game/core/UpgradeHandler.h"
-#include "game/debug/DebugTypes.h"
 #include "platform/scene/TypeBuilder.h"
 
 namespace game {
@@ -19,13 +17,10 @@ void RegisterCoreTypes() {
   platform::Register<Inventory>();
   platform::Register<MovementSettings>();
   platform::Register<UpgradeHandler>();
-  platform::Register<CollectableLayer>();
   platform::Register<GameManager>();
   platform::Register<StartGame>();
   platform::Register<LevelEnd>();
   platform::Register<LevelEndPool>();
-  // The developer shortcuts come with the core: every build with a game manager has them.
-  RegisterDebugTypes();
 }
 
 }  // namespace game

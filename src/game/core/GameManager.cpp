@@ -55,15 +55,15 @@ float GameManager::PrecentageDone() const {
 void GameManager::EnableNextLayer() {
   ++currentIndex;
   if (currentIndex < LayerCount()) {
-    if (CollectableLayer* layer = Layer(currentIndex)) layer->EnableLayer();
-    if (CollectableLayer* next = Layer(currentIndex + 1)) next->EnableCollectables(true);
+    if (LevelLayer* layer = Layer(currentIndex)) layer->EnableLayer();
+    if (LevelLayer* next = Layer(currentIndex + 1)) next->EnableCollectables(true);
   } else {
     currentIndex = LayerCount();
   }
 }
 
 void GameManager::ClearCurrentLayer() {
-  if (CollectableLayer* layer = Layer(currentIndex)) layer->EnableCollectables(false);
+  if (LevelLayer* layer = Layer(currentIndex)) layer->EnableCollectables(false);
 }
 
 void GameManager::OnCreate() {
@@ -91,16 +91,16 @@ void GameManager::OnFirstFrame() {
   platform::Tween::SetCapacity(500, 50);
 
   for (int i = 0; i < LayerCount(); ++i) {
-    if (CollectableLayer* layer = Layer(i)) layer->Init(LayerColor(i));
+    if (LevelLayer* layer = Layer(i)) layer->Init(LayerColor(i));
   }
   if (collectableLayers.size() != layersColors.size()) platform::Log::Error("Layers and colors not same length!");
 
   // A save made after the last layer was cleared (and before the bridge was done) opens nothing.
-  if (CollectableLayer* current = Layer(currentIndex)) {
+  if (LevelLayer* current = Layer(currentIndex)) {
     current->EnableCollectables(true);
     current->EnableLayer();
   }
-  if (CollectableLayer* next = Layer(currentIndex + 1)) next->EnableCollectables(true);
+  if (LevelLayer* next = Layer(currentIndex + 1)) next->EnableCollectables(true);
 }
 
 void GameManager::OnDisable() { Save(); }
@@ -122,7 +122,7 @@ platform::Color GameManager::LayerColor(int i) const {
   return layersColors[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(layersColors.size()) - 1))];
 }
 
-CollectableLayer* GameManager::Layer(int i) const {
+LevelLayer* GameManager::Layer(int i) const {
   if (i < 0 || i >= LayerCount()) return nullptr;
   return collectableLayers[static_cast<std::size_t>(i)].Get();
 }

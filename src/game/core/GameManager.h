@@ -2,8 +2,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/collection/CollectableLayer.h"
 #include "game/core/GameScene.h"
+#include "game/core/LevelLayer.h"
 #include "platform/events/Event.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
@@ -68,7 +68,7 @@ class GameManager : public platform::Component {
   int LoadProgress() const;
   // The colour of layer i: its own, else the last one given, else opaque white.
   platform::Color LayerColor(int i) const;
-  CollectableLayer* Layer(int i) const;
+  LevelLayer* Layer(int i) const;
   void ResetProgress() { currentIndex = 0; }
   // Writes "Speed", "Capacity", "Power", "money", "Progress", "Scene" as one transaction, so the
   // stored state is never half old, half new.
@@ -78,8 +78,8 @@ class GameManager : public platform::Component {
 
   static platform::Ref<GameManager> instance;
 
-  std::vector<platform::Ref<CollectableLayer>> collectableLayers;  // in digging order
-  std::vector<platform::Color> layersColors;                       // colour i belongs to layer i
+  std::vector<platform::Ref<LevelLayer>> collectableLayers;  // in digging order
+  std::vector<platform::Color> layersColors;                 // colour i belongs to layer i
   int currentIndex = 0;
   Inventory* inventory = nullptr;
   UpgradeHandler* upgrades = nullptr;

@@ -3,7 +3,6 @@
 #include "game/effects/AudioHandler.h"
 #include "game/effects/AudioPlayer.h"
 #include "game/effects/AudioPlayerRandom.h"
-#include "game/effects/DrivingAudio.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -14,7 +13,6 @@ void RegisterAudioTypes() {
   platform::Register<AudioHandler>();
   platform::Register<AudioPlayer>();
   platform::Register<AudioPlayerRandom>();
-  platform::Register<DrivingAudio>();
 }
 
 }  // namespace game

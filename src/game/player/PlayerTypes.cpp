@@ -1,6 +1,7 @@
 #include "game/player/PlayerTypes.h"
 
 #include "game/player/AnimationController.h"
+#include "game/player/DrivingAudio.h"
 #include "game/player/InputHandler.h"
 #include "game/player/LoaderAnimations.h"
 #include "game/player/MovementAnimations.h"
@@ -21,6 +22,7 @@ void RegisterPlayerTypes() {
   platform::Register<TransparentBlockingView>();
   platform::Register<TransparentTrigger>();
   platform::Register<VehicleController>();
+  platform::Register<DrivingAudio>();
 }
 
 }  // namespace game

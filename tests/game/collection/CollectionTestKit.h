@@ -256,7 +256,7 @@ inline Level LoadLevel(testing_support::TestWorld& tw, Assets& assets, const Lev
   tw.LoadScene("level", [&](platform::Scene& s) {
     level.manager = s.CreateObject("GameManager")->AddComponent<game::GameManager>();
     level.killer = s.CreateObject("ParticleKiller");
-    std::vector<platform::Ref<game::CollectableLayer>> refs;
+    std::vector<platform::Ref<game::LevelLayer>> refs;
     std::vector<Color> colors;
     for (std::size_t i = 0; i < plan.layers.size(); ++i) {
       level.layers.push_back(MakeLayer(s, plan.layers[i], -2.0f * static_cast<float>(i), assets));

@@ -85,7 +85,7 @@ Level BuildLevel(platform::Scene& s, Assets& assets, int layerCount, std::vector
   Level level;
   auto* managerObject = s.CreateObject("GameManager");
   level.manager = managerObject->AddComponent<GameManager>();
-  std::vector<platform::Ref<CollectableLayer>> refs;
+  std::vector<platform::Ref<game::LevelLayer>> refs;
   auto* layersRoot = s.CreateObject("Layers");
   for (int i = 0; i < layerCount; ++i) {
     auto* layerObject = s.CreateObject("Layer" + std::to_string(i), &layersRoot->GetTransform());

@@ -13,6 +13,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelEnd.h"
+#include "game/debug/DebugTypes.h"
 #include "game/effects/AmbientTypes.h"
 #include "game/effects/AudioTypes.h"
 #include "game/player/InputHandler.h"
@@ -82,6 +83,7 @@ struct ShippedLevelsTest : ::testing::Test {
     game::RegisterUiAnimationTypes();
     game::RegisterHudTypes();
     game::RegisterUpgradeTypes();
+    game::RegisterDebugTypes();
     platform::AssetDatabase::Get().SetRoot(DIG_ASSETS_DIR);
   }
   void TearDown() override {

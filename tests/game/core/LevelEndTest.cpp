@@ -88,7 +88,7 @@ Level BuildLevel(platform::Scene& s, Assets& assets, const Options& o) {
   Level l;
   if (o.before) o.before(s);
   l.manager = s.CreateObject("GameManager")->AddComponent<GameManager>();
-  std::vector<Ref<game::CollectableLayer>> refs;
+  std::vector<Ref<game::LevelLayer>> refs;
   for (int i = 0; i < 2; ++i) {
     SceneObject* layerObject = s.CreateObject("Layer" + std::to_string(i));
     auto* layer = layerObject->AddComponent<game::CollectableLayer>();

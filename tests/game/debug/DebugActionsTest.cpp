@@ -94,7 +94,7 @@ struct Level {
 Level BuildLevel(platform::Scene& s, Assets& assets, bool withBridge) {
   Level l;
   l.manager = s.CreateObject("GameManager")->AddComponent<GameManager>();
-  std::vector<Ref<game::CollectableLayer>> refs;
+  std::vector<Ref<game::LevelLayer>> refs;
   for (int i = 0; i < kLayers; ++i) {
     SceneObject* layerObject = s.CreateObject("Layer" + std::to_string(i));
     auto* layer = layerObject->AddComponent<game::CollectableLayer>();

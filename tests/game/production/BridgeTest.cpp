@@ -91,7 +91,7 @@ struct BridgeLevel {
     tw.LoadScene("bridge", [&](platform::Scene& s) {
       if (setup.manager) {
         platform::SceneObject* m = s.CreateObject("GameManager");
-        std::vector<platform::Ref<game::CollectableLayer>> layers;
+        std::vector<platform::Ref<game::LevelLayer>> layers;
         std::vector<Color> colors;
         for (int i = 0; i < setup.layers; ++i) {
           layers.emplace_back(s.CreateObject("Layer", &m->GetTransform())->AddComponent<game::CollectableLayer>());

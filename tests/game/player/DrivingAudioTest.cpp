@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "game/effects/AudioTypes.h"
-#include "game/effects/DrivingAudio.h"
+#include "game/player/DrivingAudio.h"
 #include "game/player/InputHandler.h"
+#include "game/player/PlayerTypes.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
@@ -49,6 +50,7 @@ class AudioDrivingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game::RegisterAudioTypes();
+    game::RegisterPlayerTypes();
     vehicle = world.Create("Loader");
     source = vehicle->AddComponent<AudioSource>();
     source->SetLoop(true);

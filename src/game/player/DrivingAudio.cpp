@@ -1,4 +1,4 @@
-#include "game/effects/DrivingAudio.h"
+#include "game/player/DrivingAudio.h"
 
 #include "game/player/InputHandler.h"
 #include "platform/assets/ValidationReport.h"
