@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/save/SqliteSaveStore.h"
 #include "support/Process.h"
 
 namespace {
@@ -50,6 +51,22 @@ TEST_F(RunnerTest, BootsIntoTheFirstLevelSavesOnQuitAndResumesFromTheStore) {
   d = nlohmann::json::parse(Slurp(dump));
   EXPECT_EQ(d["scene"], "level_01");
   EXPECT_EQ(d["store"]["Scene"], "level_01");
+}
+
+TEST_F(RunnerTest, ALevelThatCompletesOnItsFirstFrameIsCounted) {
+  // Every layer of the first level was cleared before the last quit: its bridge is complete at once.
+  const fs::path save = dir / "save.db", dump = dir / "dump.json";
+  {
+    platform::SqliteSaveStore store(save.string());
+    store.SetString("Scene", "level_01");
+    store.SetInt("Progress", 3);
+  }
+  const testing_support::CommandResult r =
+      RunGame("--headless --scene level_01 --frames 3 --save " + save.string() + " --dump " + dump.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto d = nlohmann::json::parse(Slurp(dump));
+  EXPECT_TRUE(d["bridge"]["complete"]) << d.dump();
+  EXPECT_EQ(d["levelsCompleted"], 1) << d.dump();
 }
 
 TEST_F(RunnerTest, ValidateReportsEveryFaultWithFileObjectComponentAndField) {

@@ -1,5 +1,11 @@
 #include "platform/frontend/Frontend.h"
 
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <string_view>
+
 #include "platform/audio/AudioService.h"
 #include "platform/frontend/AtlasTextLayout.h"
 #include "platform/frontend/FontAtlas.h"
@@ -18,6 +24,26 @@ namespace {
 
 double Seconds(std::uint64_t ticks) {
   return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// `text` as lines of at most `width` characters, broken at spaces where it can and at '\n'.
+std::vector<std::string> WrapLines(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    while (line.size() > width) {
+      std::size_t cut = line.rfind(' ', width);
+      if (cut == std::string_view::npos || cut == 0) cut = width;
+      lines.emplace_back(line.substr(0, cut));
+      line.remove_prefix(cut < line.size() && line[cut] == ' ' ? cut + 1 : cut);
+    }
+    lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -243,10 +269,48 @@ void Frontend::PumpEvents() {
   }
 }
 
+void Frontend::WaitForEvents(double seconds) {
+  if (!window_) return;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(seconds, 0.0, 1.0) * 1000.0));
+}
+
+void Frontend::ShowMessage(const std::string& text) {
+  message_ = text;
+  drawn_ = false;
+}
+
+void Frontend::DrawMessage() {
+  glViewport(0, 0, drawable_.x, drawable_.y);
+  glClearColor(0.12f, 0.1f, 0.14f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const float w = static_cast<float>(drawable_.x), h = static_cast<float>(drawable_.y);
+  const float fontSize = std::max(12.0f, w / 30.0f);
+  const float margin = fontSize;
+  const float lineHeight = fontSize * 1.3f;
+  // About half an em per character of the drawn font: lines fit the width with the margins.
+  const std::size_t columns = std::max<std::size_t>(8, static_cast<std::size_t>((w - 2 * margin) / (fontSize * 0.6f)));
+  const std::vector<std::string> lines = WrapLines(message_, columns);
+  ui_.Begin(drawable_);
+  float top = h - margin;
+  for (const std::string& line : lines) {
+    if (top - lineHeight < 0) break;
+    ui_.AddLabel(line, Vec2(margin, top - lineHeight), Vec2(w - margin, top), fontSize, TextAlignment::Left,
+                 Color(1.0f, 0.85f, 0.8f, 1.0f));
+    top -= lineHeight;
+  }
+  ui_.End();
+}
+
 void Frontend::Draw() {
   if (!window_) return;
   const std::uint64_t start = SDL_GetPerformanceCounter();
   SDL_GL_MakeCurrent(window_, context_);
+  if (!message_.empty()) {
+    DrawMessage();
+    drawn_ = true;
+    drawSeconds_ = Seconds(SDL_GetPerformanceCounter() - start);
+    return;
+  }
   const float aspect = static_cast<float>(drawable_.x) / static_cast<float>(drawable_.y);
   scene_.Draw(SceneView::FromWorld(aspect), drawable_);
   ui_.Begin(drawable_);

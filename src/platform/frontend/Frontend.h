@@ -1,8 +1,4 @@
 #pragma once
-#include <epoxy/gl.h>
-
-#include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,11 +6,16 @@
 
 #include "platform/frontend/FrameTimeOverlay.h"
 #include "platform/frontend/FrontendOptions.h"
+#include "platform/frontend/GameFrontend.h"
 #include "platform/frontend/SceneRenderer.h"
 #include "platform/frontend/SdlInput.h"
 #include "platform/frontend/TextureLibrary.h"
 #include "platform/frontend/UiRenderer.h"
 #include "platform/math/Math.h"
+
+// SDL's own types, declared here so that users of the front end see no SDL header.
+struct SDL_Window;
+struct SDL_WindowEvent;
 
 namespace platform {
 
@@ -30,6 +31,7 @@ class World;
 //   while (!world.QuitRequested()) { fe.PumpEvents(); world.Frame(dt); fe.Present(); }
 //   fe.Close();
 //
+// (the runner sees it as a GameFrontend; tests and benchmarks use the rest of it).
 // Open attaches to the running world (Attach does it for a world made later): the world's frame
 // step 9 draws through the front end, its audio service plays through the sound device, and
 // interface texts are laid out with the drawn font. Events: the mouse and fingers become
@@ -37,27 +39,27 @@ class World;
 // pauses the world (World::Pause(true)) and holds the sound, coming back resumes; closing the
 // window asks the world to quit. F3 shows the frame-time readout. Screenshots read the back
 // buffer between drawing and Present.
-class Frontend {
+class Frontend final : public GameFrontend {
  public:
   Frontend();
-  ~Frontend();
+  ~Frontend() override;
   Frontend(const Frontend&) = delete;
   Frontend& operator=(const Frontend&) = delete;
 
   // Opens the window, the GL context and (if asked) the sound device, and attaches to the
   // running world if there is one. False with LastError() set when there is no display or no GL
   // 3.3; the front end then stays closed. A sound device that cannot open only logs a warning.
-  bool Open(const FrontendOptions& options = {});
+  bool Open(const FrontendOptions& options = {}) override;
   // True between a successful Open and Close.
-  bool IsOpen() const { return window_ != nullptr; }
+  bool IsOpen() const override { return window_ != nullptr; }
   // Why the last Open (or screenshot) failed (empty when it did not).
-  const std::string& LastError() const { return error_; }
+  const std::string& LastError() const override { return error_; }
   // True when the last Open failed for want of a display or a GL 3.3 context (the machine cannot
   // show a window), as opposed to a fault of the front end itself (a shader that does not build).
-  bool DisplayUnavailable() const { return displayUnavailable_; }
+  bool DisplayUnavailable() const override { return displayUnavailable_; }
   // Closes everything; texts go back to the headless layout and the world's sound to the
   // headless backend. Safe to call twice.
-  void Close();
+  void Close() override;
 
   // Draws `world`'s frames, plays its sound and lays out its texts (replacing any earlier world).
   void Attach(World& world);
@@ -68,7 +70,7 @@ class Frontend {
 
   // Handles the window's and the devices' pending events; call once per frame before the world's
   // frame. Input goes to the world's InputDevices, to be read at its input step.
-  void PumpEvents();
+  void PumpEvents() override;
   // The same as PumpEvents (the name the runner's frame reads best with).
   void BeginFrame() { PumpEvents(); }
   // Draws the running world's scene and interface into the back buffer now. The attached world's
@@ -77,9 +79,9 @@ class Frontend {
   void Draw();
   // Shows the drawn frame (drawing first if nothing was drawn since the last Present) and
   // measures the frame time. Waits for the display's refresh when vsync is on.
-  void Present();
+  void Present() override;
   // Writes the drawn frame as a PNG (drawing it first if needed); false with LastError().
-  bool SaveScreenshot(const std::string& path);
+  bool SaveScreenshot(const std::string& path) override;
   // The drawn frame's pixels, RGBA top row first (drawing it first if needed).
   void ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
@@ -90,7 +92,11 @@ class Frontend {
   // Resizes the window (as a user dragging its border would); the picture follows at once.
   void SetWindowSize(int width, int height);
   // True while the window is in the background or minimised (the world is paused).
-  bool Paused() const { return paused_; }
+  bool Paused() const override { return paused_; }
+  // Waits (without spinning) until an event arrives or `seconds` have passed.
+  void WaitForEvents(double seconds) override;
+  // Shows `text` instead of the world from the next Present on (empty: the world again).
+  void ShowMessage(const std::string& text) override;
   // True once the window was closed by the user.
   bool CloseRequested() const { return closeRequested_; }
 
@@ -111,6 +117,7 @@ class Frontend {
 
  private:
   void HandleWindowEvent(const SDL_WindowEvent& e);
+  void DrawMessage();
   void UpdateSizes();
   void SetPaused(bool paused);
   void AttachAudio(World& world);
@@ -118,7 +125,7 @@ class Frontend {
   FrontendOptions options_;
   std::string error_;
   SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  void* context_ = nullptr;  // an SDL_GLContext
   std::uint32_t sdlSystems_ = 0;
   TextureLibrary textures_;
   SceneRenderer scene_;
@@ -141,6 +148,7 @@ class Frontend {
   double frameSeconds_ = 0;
   std::uint64_t lastPresent_ = 0;
   std::vector<std::uint8_t> pixels_;
+  std::string message_;  // shown instead of the world when not empty
 };
 
 }  // namespace platform

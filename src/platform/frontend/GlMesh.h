@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/frontend/GlTypes.h"
 
 #include <cstdint>
 
@@ -9,10 +9,10 @@ namespace platform {
 
 // The GPU copy of a mesh: interleaved position, normal and texture coordinate, and indices.
 struct GlMesh {
-  GLuint vertexArray = 0;
-  GLuint vertexBuffer = 0;
-  GLuint indexBuffer = 0;
-  GLsizei indexCount = 0;
+  GlName vertexArray = 0;
+  GlName vertexBuffer = 0;
+  GlName indexBuffer = 0;
+  GlInt indexCount = 0;
   std::uint32_t version = 0;  // the mesh's Version() when it was uploaded
   Bounds bounds;              // the mesh's own-space box
 };

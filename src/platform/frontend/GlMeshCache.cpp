@@ -1,5 +1,7 @@
 #include "platform/frontend/GlMeshCache.h"
 
+#include <epoxy/gl.h>
+
 #include <vector>
 
 #include "platform/render/Mesh.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/frontend/GlTypes.h"
 
 #include <cstddef>
 #include <unordered_map>
@@ -28,7 +28,7 @@ class GlMeshCache {
   const GlMesh* Get(const Mesh& mesh);
   // With `mesh`'s vertex array bound: its instance attributes read `instanceBuffer` from
   // instance number `firstInstance` on.
-  static void BindInstances(GLuint instanceBuffer, std::size_t firstInstance);
+  static void BindInstances(GlName instanceBuffer, std::size_t firstInstance);
   // Number of meshes uploaded.
   std::size_t Size() const { return meshes_.size(); }
   // Frees every GPU copy (the context must be current).

@@ -1,8 +1,17 @@
 #include "platform/frontend/GlProgram.h"
 
+#include <epoxy/gl.h>
+
+#include <type_traits>
 #include <vector>
 
 namespace platform {
+
+static_assert(std::is_same_v<GlName, GLuint> && std::is_same_v<GlInt, GLint> && std::is_same_v<GlInt, GLsizei>);
+
+void GlProgram::Use() const { glUseProgram(id_); }
+
+GlInt GlProgram::Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 namespace {
 
 GLuint Compile(GLenum kind, const char* source, std::string& log) {

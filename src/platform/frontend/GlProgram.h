@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/frontend/GlTypes.h"
 
 #include <string>
 
@@ -16,16 +16,16 @@ class GlProgram {
   // Compiles and links; false with the compiler's log (prefixed by `name`) in `error`.
   bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
   // Makes it the current program.
-  void Use() const { glUseProgram(id_); }
+  void Use() const;
   // Location of a uniform (-1 when the program does not use it).
-  GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+  GlInt Uniform(const char* name) const;
   // The GL name (0 before a successful Build).
-  GLuint Id() const { return id_; }
+  GlName Id() const { return id_; }
   // Frees the program (needs the context that built it to be current).
   void Destroy();
 
  private:
-  GLuint id_ = 0;
+  GlName id_ = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/frontend/MixerAudioBackend.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -7,10 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <type_traits>
 
 #include "platform/audio/AudioClip.h"
 
 namespace platform {
+
+static_assert(std::is_same_v<SDL_SpinLock, int>);
 namespace {
 
 // Voice ids: the slot in the low bits (from 1, so no id is 0), the slot's start count above.

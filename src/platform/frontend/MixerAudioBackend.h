@@ -1,6 +1,4 @@
 #pragma once
-#include <SDL.h>
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -78,7 +76,7 @@ class MixerAudioBackend : public AudioBackend {
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
 
-  mutable SDL_SpinLock lock_ = 0;
+  mutable int lock_ = 0;  // an SDL spin lock (SDL_SpinLock is an int)
   std::array<Voice, kVoiceCount> voices_{};
   std::vector<float> accumulator_;
   std::uint64_t started_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/frontend/SceneRenderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/frontend/GlTypes.h"
 
 #include <cstddef>
 #include <string>
@@ -91,13 +91,13 @@ class SceneRenderer {
   LightingSettings lighting_;
   Stats stats_;
 
-  GLuint instanceBuffer_ = 0;
+  GlName instanceBuffer_ = 0;
   std::size_t instanceBytes_ = 0;  // capacity of each stream buffer, in bytes
   std::vector<float> instanceData_;
 
-  GLuint quadBuffer_ = 0;  // unit quad corners for shadows and particles
-  GLuint shadowArray_ = 0, particleArray_ = 0;
-  GLuint shadowBuffer_ = 0;  // per shadow: centre xyz, radius, darkness
+  GlName quadBuffer_ = 0;  // unit quad corners for shadows and particles
+  GlName shadowArray_ = 0, particleArray_ = 0;
+  GlName shadowBuffer_ = 0;  // per shadow: centre xyz, radius, darkness
   std::size_t shadowBytes_ = 0;
   std::vector<float> shadowData_;
   // Character bodies casting this frame, with the box around their renderers.
@@ -109,10 +109,10 @@ class SceneRenderer {
   BodyShadow bodies_[kMaxBodyShadows];
   int bodyCount_ = 0;
   std::vector<RaycastHit> hits_;
-  GLuint particleBuffer_ = 0;  // per particle: position xyz, size, colour rgba
+  GlName particleBuffer_ = 0;  // per particle: position xyz, size, colour rgba
   std::size_t particleBytes_ = 0;
   std::vector<float> particleData_;
-  GLuint lineArray_ = 0, lineBuffer_ = 0;  // per vertex: position xyz, colour rgba
+  GlName lineArray_ = 0, lineBuffer_ = 0;  // per vertex: position xyz, colour rgba
   std::size_t lineBytes_ = 0;
   std::vector<float> lineData_;
 };

@@ -1,10 +1,15 @@
 #include "platform/frontend/SdlInput.h"
 
+#include <SDL.h>
+
 #include <cmath>
+#include <type_traits>
 
 #include "platform/input/InputDevices.h"
 
 namespace platform {
+
+static_assert(std::is_same_v<SDL_Keycode, std::int32_t> && std::is_same_v<SDL_FingerID, std::int64_t>);
 
 SdlInput::~SdlInput() { CloseControllers(); }
 

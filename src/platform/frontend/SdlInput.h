@@ -1,10 +1,12 @@
 #pragma once
-#include <SDL.h>
-
 #include <cstdint>
 
 #include "platform/input/Key.h"
 #include "platform/math/Math.h"
+
+// SDL's own types, declared here so that users of the front end see no SDL header.
+union SDL_Event;
+struct _SDL_GameController;
 
 namespace platform {
 
@@ -31,9 +33,9 @@ class SdlInput {
   // Handles one event, pushing what it means into `devices`; true when it was an input event.
   bool Handle(const SDL_Event& e, InputDevices& devices);
   // The game's key for an SDL key (Key::None for keys the game has no name for).
-  static Key KeyOf(SDL_Keycode key);
+  static Key KeyOf(std::int32_t key);  // an SDL_Keycode
   // A stick axis (-32768..32767) as -1..1, before the dead zone.
-  static float Axis(Sint16 value);
+  static float Axis(std::int16_t value);
   // A stick's position after the radial dead zone, rescaled so movement starts from 0 at its edge.
   static Vec2 ApplyDeadZone(const Vec2& raw);
   // A window point (origin top left) as a drawable pixel (origin bottom left).
@@ -43,18 +45,18 @@ class SdlInput {
 
  private:
   // The small finger number for an SDL finger (-1 when all slots are taken).
-  int FingerSlot(SDL_FingerID id, bool claim);
+  int FingerSlot(std::int64_t id, bool claim);
   void ReleaseFinger(int slot) { fingers_[slot] = kNoFinger; }
 
   static constexpr int kFingerSlots = 10;
-  static constexpr SDL_FingerID kNoFinger = -1;
+  static constexpr std::int64_t kNoFinger = -1;
   static constexpr int kControllers = 4;
 
   Vec2 scale_{1, 1};
   Vec2 drawable_{540, 960};
-  SDL_FingerID fingers_[kFingerSlots] = {kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger,
+  std::int64_t fingers_[kFingerSlots] = {kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger,
                                          kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger};
-  SDL_GameController* controllers_[kControllers] = {};
+  _SDL_GameController* controllers_[kControllers] = {};
   Vec2 rawSticks_[2] = {Vec2(0, 0), Vec2(0, 0)};
 };
 

@@ -1,5 +1,7 @@
 #include "platform/frontend/TextureLibrary.h"
 
+#include <epoxy/gl.h>
+
 #include <stb_image.h>
 
 #include <cstdint>

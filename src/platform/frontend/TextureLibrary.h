@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/frontend/GlTypes.h"
 
 #include <functional>
 #include <string>
@@ -19,19 +19,19 @@ class TextureLibrary {
   void Init(std::string directory);
   // The texture of a material's main texture name (white for an empty name, stripes for a
   // missing one).
-  GLuint MainTexture(std::string_view name);
+  GlName MainTexture(std::string_view name);
   // The texture of a sprite name (0 for an empty or missing one: plain colour).
-  GLuint Sprite(std::string_view name);
+  GlName Sprite(std::string_view name);
   // A 1 x 1 white texture.
-  GLuint White() const { return white_; }
+  GlName White() const { return white_; }
   // The procedural stripes: light and dark bands across the texture's v axis.
-  GLuint Stripes() const { return stripes_; }
+  GlName Stripes() const { return stripes_; }
   // Frees every texture (the context must be current).
   void Clear();
 
  private:
   // The texture loaded for a name, or 0 (each name is tried once).
-  GLuint Find(std::string_view name);
+  GlName Find(std::string_view name);
 
   // Looks names up by view, so a frame's look-ups build no strings.
   struct NameHash {
@@ -40,9 +40,9 @@ class TextureLibrary {
   };
 
   std::string directory_;
-  std::unordered_map<std::string, GLuint, NameHash, std::equal_to<>> byName_;
-  GLuint white_ = 0;
-  GLuint stripes_ = 0;
+  std::unordered_map<std::string, GlName, NameHash, std::equal_to<>> byName_;
+  GlName white_ = 0;
+  GlName stripes_ = 0;
 };
 
 }  // namespace platform

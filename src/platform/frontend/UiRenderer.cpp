@@ -1,5 +1,7 @@
 #include "platform/frontend/UiRenderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <array>
 

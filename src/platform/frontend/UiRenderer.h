@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/frontend/GlTypes.h"
 
 #include <cstddef>
 #include <memory>
@@ -69,7 +69,7 @@ class UiRenderer {
     float x, y, lx, ly, u, v, r, g, b, a, hw, hh, radius, mode;
   };
   void AddQuad(const Vec2 (&screen)[4], const Vec2 (&local)[4], const Vec2 (&uv)[4], const Color& c, const Vec2& half,
-               float radius, float mode, GLuint sprite);
+               float radius, float mode, GlName sprite);
   // With the vertex array bound: the index buffer covers at least `quads` quads.
   void GrowIndices(std::size_t quads);
   void AddGlyphs(const std::vector<UiGlyph>& glyphs, const Mat4& toScreen, float fontSize, const Color& color,
@@ -79,14 +79,14 @@ class UiRenderer {
   TextureLibrary* textures_ = nullptr;
   std::unique_ptr<AtlasTextLayout> layout_;  // for labels
   GlProgram program_;
-  GLuint atlasTexture_ = 0;
-  GLuint array_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+  GlName atlasTexture_ = 0;
+  GlName array_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   std::size_t vertexBytes_ = 0;
   std::size_t indexQuads_ = 0;  // quads the index buffer covers
   std::vector<Vertex> vertices_;
   std::vector<UiGraphic*> drawList_;
   std::vector<UiGlyph> labelGlyphs_;
-  std::vector<GLuint> spriteOf_;  // per quad: its sprite texture (0: none)
+  std::vector<GlName> spriteOf_;  // per quad: its sprite texture (0: none)
   Vec2i viewport_{1, 1};
   Stats stats_, building_;
 };

@@ -2,6 +2,7 @@
 // A hidden 540 x 960 window on SDL's offscreen driver (EGL, no X server) attached to a test world.
 // Tests that draw derive from it; where no window or GL context can be made they are skipped.
 // DIG_GL_DEBUG=1 prints the driver's error messages.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // SDL's device events as the game's raw input, and the window's own events (pause, quit, F3).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
