@@ -79,7 +79,11 @@ void Bridge::EndLevelCheck() {
   if (progressIndex < BrickCount()) return;
   if (platform::Transform* done = completedBridge.Get()) done->GetObject().SetActive(true);
   for (const platform::Ref<BridgeBrick>& b : bricks) {
-    if (BridgeBrick* brick = b.Get()) brick->GetObject().SetActive(false);
+    if (BridgeBrick* brick = b.Get()) {
+      // The finished bridge stands in for the single bricks: nothing more lands on it.
+      brick->CancelLanding();
+      brick->GetObject().SetActive(false);
+    }
   }
   if (GameManager* manager = GameManager::Instance()) manager->LevelComplete.Raise();
 }

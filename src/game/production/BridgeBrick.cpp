@@ -28,6 +28,14 @@ void BridgeBrick::Move(platform::Transform& brickCollceted, float jumpHeight, fl
              .OnComplete(platform::Delegate<>::Bind<&BridgeBrick::Landed>(this));
 }
 
+void BridgeBrick::CancelLanding() {
+  jump.Kill();
+  jump = platform::Tween();
+  platform::Transform* brick = landing.Get();
+  landing = nullptr;
+  if (brick) brick->GetObject().SetActive(false);
+}
+
 void BridgeBrick::Landed() {
   jump = platform::Tween();
   platform::Transform* brick = landing.Get();

@@ -25,6 +25,9 @@ class BridgeBrick : public platform::Component {
   // its own height plus jumpHeight, with easing `type`. On landing this brick takes its colour, the
   // carried brick is switched off (back to its yard's pool) and the brick's sound plays.
   void Move(platform::Transform& brickCollceted, float jumpHeight, float speed, platform::Ease type);
+  // Ends a jump on its way here without landing: the carried brick is switched off (back to its
+  // yard's pool) where it is, and this brick keeps its colour and stays silent.
+  void CancelLanding();
 
  private:
   void Landed();

@@ -54,11 +54,13 @@ void JoysticVizualizer::OnFrame() {
       }
       break;
     case platform::TouchPhase::Ended:
+    case platform::TouchPhase::Canceled:
+    case platform::TouchPhase::None:
+      // A canceled touch is over as much as an ended one, and the empty record is what the input
+      // hands on when it lets go of the finger (switched off for the level's end show): a joystick
+      // left standing under no finger looks stuck.
       touchId_ = touch.touchId;
       SetShown(false);
-      break;
-    case platform::TouchPhase::None:
-    case platform::TouchPhase::Canceled:
       break;
   }
 }

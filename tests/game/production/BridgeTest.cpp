@@ -265,7 +265,7 @@ TEST(Bridge, ALevelRestoredWithEveryLayerDugCompletesInItsFirstFrameForTheLevelE
 TEST(Bridge, DeliveriesBuildFromTheFarEndAndTheNinthOfTenCompletesTheLevelOnce) {
   BridgeSetup setup;
   setup.startEndDelay = 0.1f;
-  setup.stackSpeed = 0.5f;
+  setup.stackSpeed = 0.01f;  // each jump lands before the next brick is sent
   BridgeLevel level(setup);
   level.Step();
   // Nine bricks of nine colours; the first one in has no look at all.
@@ -294,14 +294,16 @@ TEST(Bridge, DeliveriesBuildFromTheFarEndAndTheNinthOfTenCompletesTheLevelOnce) 
   EXPECT_EQ(level.listener->heard, 1);
   EXPECT_FALSE(level.cameraObject->ActiveSelf());
   // Last in, first out: the top brick went to the far end (index 9), the first one to index 1,
-  // and index 0 never received one.
+  // and index 0 never received one. The brick that completed the bridge was still in the air
+  // when the finished bridge came: it never lands on it, it is back in its pool at once.
   for (int k = 0; k < 9; ++k) {
     SCOPED_TRACE(k);
     const int target = 9 - k;
     const int source = 8 - k;
-    EXPECT_EQ(level.ColorOf(target), source == 0 ? Color::White() : colors[static_cast<std::size_t>(source)]);
+    const bool landed = source != 0;
+    EXPECT_EQ(level.ColorOf(target), landed ? colors[static_cast<std::size_t>(source)] : kStart);
     EXPECT_FALSE(carried[static_cast<std::size_t>(source)]->GetObject().ActiveSelf());
-    EXPECT_EQ(level.sounds[static_cast<std::size_t>(target)]->plays, 1);
+    EXPECT_EQ(level.sounds[static_cast<std::size_t>(target)]->plays, landed ? 1 : 0);
   }
   EXPECT_EQ(level.ColorOf(0), kStart);
   EXPECT_EQ(level.sounds[0]->plays, 0);
@@ -362,6 +364,8 @@ TEST(Bridge, CompletingWithBricksLeftKeepsTheOneInHandOnTheVehicle) {
     EXPECT_EQ(level.bridge->ProgressIndex(), 10);  // only one jump in that step
     EXPECT_EQ(level.listener->heard, 1);
     EXPECT_EQ(level.unloads, 2);
+    // The brick sent off does not fly on over the finished bridge: it is back in its pool at once.
+    EXPECT_FALSE(carried[static_cast<std::size_t>(c.stack - 1)]->GetObject().ActiveSelf());
     // The next brick was already taken into hand; it stays on the vehicle, out of the stack.
     Transform* inHand = carried[static_cast<std::size_t>(c.stack - 2)];
     EXPECT_EQ(level.loader->CarriedCount(), c.stack - 2);

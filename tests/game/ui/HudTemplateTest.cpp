@@ -73,7 +73,8 @@ struct HudTemplateTest : ::testing::Test {
     input = db.LoadDataAsset<game::InputHandler>("InputHandler");
     audio = db.LoadDataAsset<game::AudioHandler>("AudioHandler");
     ASSERT_TRUE(inventory && upgrades && movement && input && audio);
-    auto* player = world->Create("PlayerInput")->AddComponent<platform::PlayerInput>();
+    playerInput = world->Create("PlayerInput");
+    auto* player = playerInput->AddComponent<platform::PlayerInput>();
     ASSERT_TRUE(player->AddHandler("TouchMovement", *input, "OnTouchMovement"));
   }
   void TearDown() override {
@@ -120,6 +121,7 @@ struct HudTemplateTest : ::testing::Test {
   game::InputHandler* input = nullptr;
   game::AudioHandler* audio = nullptr;
   SceneObject* root = nullptr;
+  SceneObject* playerInput = nullptr;
 };
 
 TEST_F(HudTemplateTest, TheShippedTemplateValidatesWithoutFaults) {
@@ -198,6 +200,20 @@ TEST_F(HudTemplateTest, TheJoystickFollowsAFingerOffTheInterface) {
   EXPECT_EQ(input->RawInput, Vec3(0, 0, 1));
   d.MouseUp({270, 800});
   world->StepFrames(1);
+  EXPECT_FALSE(JoystickShown());
+}
+
+// The level's end show switches the player's input off under a finger that is still down.
+TEST_F(HudTemplateTest, SwitchingTheInputOffHidesTheJoystick) {
+  StartLevel(0);
+  platform::InputDevices& d = *platform::InputDevices::Current();
+  d.MouseDown({270, 600});
+  world->StepFrames(1);
+  d.MouseMoved({300, 700});
+  world->StepFrames(1);
+  ASSERT_TRUE(JoystickShown());
+  playerInput->SetActive(false);
+  world->StepFrames(2);
   EXPECT_FALSE(JoystickShown());
 }
 

@@ -158,23 +158,24 @@ TEST_F(JoysticVizualizerTest, TheClampIsTheDesignersRadius) {
   EXPECT_EQ(KnobLocal(), Vec3(0, 0, 0));
 }
 
-TEST_F(JoysticVizualizerTest, OnlyTheEndOfATouchHidesIt) {
+TEST_F(JoysticVizualizerTest, TheEndOfATouchOrOfTheInputHidesIt) {
   const Vec2 start(300, 500);
-  Frame(Record(1, TouchPhase::Began, start, start));
-  Frame(Record(1, TouchPhase::Moved, start, {330, 540}));
   struct Case {
     const char* name;
     TouchPhase phase;
     bool drawnAfter;
+    int id;
   } cases[] = {
-      {"held still", TouchPhase::Stationary, true},
-      {"canceled", TouchPhase::Canceled, true},  // left as it was
-      {"the empty record", TouchPhase::None, true},
-      {"ended", TouchPhase::Ended, false},
+      {"held still", TouchPhase::Stationary, true, 1},
+      {"ended", TouchPhase::Ended, false, 1},
+      {"canceled", TouchPhase::Canceled, false, 1},
+      {"the empty record of an input switched off", TouchPhase::None, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Frame(Record(1, c.phase, start, {380, 580}));
+    Frame(Record(1, TouchPhase::Began, start, start));
+    Frame(Record(1, TouchPhase::Moved, start, {330, 540}));
+    Frame(Record(c.id, c.phase, start, {380, 580}));
     EXPECT_EQ(Drawn(), c.drawnAfter);
     EXPECT_EQ(Hidden(), !c.drawnAfter);
     if (c.drawnAfter) {
