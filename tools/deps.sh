@@ -23,15 +23,25 @@ dig_install_deps() {
     return 1
   fi
   echo "Installing: ${missing[*]}"
-  sh -c "$cmd" >/tmp/digbridge-apt.log 2>&1 || { tail -20 /tmp/digbridge-apt.log; return 1; }
+  mkdir -p build
+  sh -c "$cmd" >build/apt.log 2>&1 || {
+    tail -20 build/apt.log
+    return 1
+  }
 }
 
+# Configures (log in build/cmake.log) and builds the given targets, or everything. Ninja shows its
+# progress: one status line on a terminal, one line per step otherwise.
 dig_build() {
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/tmp/digbridge-cmake.log 2>&1 || {
-    cat /tmp/digbridge-cmake.log
+  mkdir -p build
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >build/cmake.log 2>&1 || {
+    cat build/cmake.log
     return 1
   }
-  cmake --build build -j "$jobs"
+  local targets=()
+  local t
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build build -j "$jobs" "${targets[@]}"
 }

@@ -69,6 +69,27 @@ TEST_F(RunnerTest, ALevelThatCompletesOnItsFirstFrameIsCounted) {
   EXPECT_EQ(d["levelsCompleted"], 1) << d.dump();
 }
 
+TEST_F(RunnerTest, AHeadlessAutopilotRunEndsWithOneLineSayingHowFarItGot) {
+  const fs::path dump = dir / "dump.json";
+  testing_support::CommandResult r =
+      RunGame("--headless --autoplay --seconds 30 --save " + (dir / "s.db").string() + " --dump " + dump.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto d = nlohmann::json::parse(Slurp(dump));
+  std::string out = r.out;
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  const std::string last = out.substr(out.rfind('\n') + 1);
+  const std::string want = "digbridge: 30 s played, now in " + d["scene"].get<std::string>() + ": " +
+                           std::to_string(d["levelsCompleted"].get<int>()) + " levels completed, money " +
+                           std::to_string(d["inventory"]["Money"].get<int>()) + ", upgrades speed " +
+                           std::to_string(d["upgrades"]["Speed"].get<int>()) + ", capacity " +
+                           std::to_string(d["upgrades"]["Capacity"].get<int>()) + ", power " +
+                           std::to_string(d["upgrades"]["Power"].get<int>());
+  EXPECT_EQ(last, want);
+
+  r = RunGame("--headless --frames 3 --save " + (dir / "s.db").string());
+  EXPECT_EQ(r.out.find("levels completed"), std::string::npos) << "only the autopilot's runs sum up";
+}
+
 TEST_F(RunnerTest, ValidateReportsEveryFaultWithFileObjectComponentAndField) {
   fs::create_directories(dir / "scenes");
   const fs::path bad = dir / "scenes" / "bad_scene.json";

@@ -45,6 +45,8 @@ class Autopilot : public platform::InputSource {
   // Pushes its touches into the devices from the next input step on.
   void Start(platform::InputDevices& devices);
   void Stop();
+  // True from Start to Stop (while its devices live).
+  bool Playing() const { return devices_ != nullptr; }
   void Feed(platform::InputDevices& devices) override;
   void OnDevicesGone() override { devices_ = nullptr; }
 

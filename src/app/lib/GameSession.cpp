@@ -182,10 +182,13 @@ int GameSession::Finish() {
       recorder_.Stop();
     }
     if (player_) player_->Stop();
+    const bool piloted = pilot_.Playing();
     pilot_.Stop();
     StateDump dump;
     dump.SetLevelsCompleted(levels_->Completed());
     dump.CaptureGame(*world_);
+    // A headless autopilot run has nobody watching: say in one line how far it got.
+    if (piloted && !window_) std::printf("digbridge: %s\n", dump.Summary().c_str());
     world_->Quit();  // quit hooks, then the scene's teardown: everything that saves on quit saves
     dump.CaptureStore(*store_);
     if (window_) window_->Close();

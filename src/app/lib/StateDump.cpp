@@ -1,5 +1,6 @@
 #include "app/lib/StateDump.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -68,6 +69,21 @@ void StateDump::CaptureGame(platform::World& world) {
     j["pile"] = n;
   }
   game_ = j.dump();
+}
+
+std::string StateDump::Summary() const {
+  const Json g = game_.empty() ? Json::object() : Json::parse(game_);
+  auto number = [&g](const char* object, const char* key) {
+    return g.contains(object) && g[object].is_object() ? g[object].value(key, 0) : 0;
+  };
+  const double seconds = g.contains("time") && g["time"].is_number() ? g["time"].get<double>() : 0.0;
+  const std::string scene = g.contains("scene") && g["scene"].is_string() ? g["scene"].get<std::string>() : "";
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "%.0f s played, now in %s: %d levels completed, money %d, upgrades speed %d, capacity %d, power %d",
+                seconds, scene.c_str(), levelsCompleted_, number("inventory", "Money"), number("upgrades", "Speed"),
+                number("upgrades", "Capacity"), number("upgrades", "Power"));
+  return line;
 }
 
 void StateDump::CaptureStore(platform::SaveStore& store) {

@@ -20,6 +20,9 @@ class StateDump {
   bool Write(const std::string& path, std::string& error) const;
   // The JSON text.
   std::string Text() const;
+  // The run in one line for the terminal: time played, scene, levels completed, money and the
+  // upgrade levels (of the captured game).
+  std::string Summary() const;
 
   // Levels completed during this run (counted by the runner).
   void SetLevelsCompleted(int n) { levelsCompleted_ = n; }
