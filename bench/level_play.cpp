@@ -8,83 +8,31 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <memory>
-#include <new>
-#include <string>
 
-#include "app/lib/AllTypes.h"
-#include "app/lib/Autopilot.h"
-#include "platform/assets/AssetDatabase.h"
+#include "LevelRun.h"
 #include "platform/frontend/Frontend.h"
-#include "platform/input/InputDevices.h"
-#include "platform/log/Log.h"
-#include "platform/random/Random.h"
-#include "platform/save/MemorySaveStore.h"
-#include "platform/scene/World.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The counting allocation functions pair malloc with free; g++ cannot see that both halves are
-// replaced together and warns of a mismatch where the library inlines them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc/CountingAllocator.h"
 
 namespace {
 
 using namespace platform;
+using bench::kDt;
+using bench::LevelRun;
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr int kWarmFrames = 1500;  // 25 s of play: a round of every goal (the money pile too) before the measured 30 s
-
-// A run of level 1 under the autopilot, from an empty store.
-struct LevelRun {
-  MemorySaveStore store;
-  std::unique_ptr<World> world;
-  app::Autopilot pilot;
-
-  LevelRun() {
-    Log::SetMuted(std::getenv("DIG_BENCH_LOG") == nullptr);
-    Random::InitState(1);
-    SaveStore::SetActive(&store);
-    app::RegisterAllTypes();
-    AssetDatabase::Get().SetRoot(DIG_ASSETS_DIR);
-    world = std::make_unique<World>();
-    AssetDatabase::Get().RegisterScenes(*world);
-    world->LoadSceneNow("level_01");
-    pilot.Start(world->GetSystem<InputDevices>());
-  }
-  ~LevelRun() {
-    pilot.Stop();
-    world.reset();
-    SaveStore::SetActive(nullptr);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->Frame(kDt);
-  }
-};
 
 void BM_LevelHeadless(benchmark::State& state) {
   LevelRun run;
   run.Frames(kWarmFrames);
   long frames = 0;
-  const long before = gAllocations.load();
+  const testing_support::AllocationScope scope;
   for (auto _ : state) {
     run.world->Frame(kDt);
     ++frames;
   }
-  const long allocations = gAllocations.load() - before;
+  const auto allocations = static_cast<long>(scope.Count());
   state.counters["sim_fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
 }

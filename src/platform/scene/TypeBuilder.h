@@ -43,6 +43,14 @@ concept Described = requires(TypeBuilder<T>& b) {
   T::Describe(b);
 };
 
+// True when the hook named by `hook` (&T::OnFrame) is declared in a class below Component: the
+// member pointer's class is where name lookup found the hook.
+template <class T, class C>
+constexpr bool Overrides(void (C::*hook)()) {
+  (void)hook;
+  return !std::is_same_v<C, Component>;
+}
+
 template <class T>
 struct IsVector : std::false_type {};
 template <class E, class A>
@@ -255,6 +263,8 @@ TypeInfo& Register(std::string_view name) {
   info->type = std::type_index(typeid(T));
   if constexpr (std::is_base_of_v<Component, T>) {
     info->category = TypeCategory::Component;
+    info->hasFrame = detail::Overrides<T>(&T::OnFrame);
+    info->hasPhysicsStep = detail::Overrides<T>(&T::OnPhysicsStep);
   } else if constexpr (std::is_base_of_v<DataAsset, T>) {
     info->category = TypeCategory::DataAsset;
   } else if constexpr (std::is_base_of_v<Resource, T>) {

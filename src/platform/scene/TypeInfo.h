@@ -103,6 +103,10 @@ struct TypeInfo {
   std::vector<OperationInfo> operations;
   // Components with a lower order run their create and enable hooks first within one load or copy.
   int executionOrder = 0;
+  // Components: the class (or a base below Component) overrides OnFrame / OnPhysicsStep. Those
+  // that don't never enter the world's per-frame lists.
+  bool hasFrame = true;
+  bool hasPhysicsStep = true;
   // Makes a default instance (components and data assets).
   std::function<std::unique_ptr<Referenceable>()> create;
   // True when the object is of this type or derived from it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <typeindex>
 
 #include "platform/log/Log.h"
 #include "platform/scene/Calls.h"
@@ -199,7 +200,7 @@ void World::RunCreateEnable(std::size_t from) {
     }
     if (c->IsAlive() && c->Enabled() && o.ActiveInHierarchy() && !life.live) {
       life.live = true;
-      QueueFirstFrame(*c);
+      GoneLive(*c);
       c->Enable_();
     }
   }
@@ -244,6 +245,11 @@ void World::OnComponentAttached(Component* c) {
   Component::LifeState& life = c->Life_();
   life.serial = nextSerial_++;
   if (!c->Type()) c->SetType_(TypeRegistry::Get().TypeOf(*c));
+  // A described type tells up front which hooks it has; others find out on the first call.
+  if (const TypeInfo* type = c->Type(); type && type->type == std::type_index(typeid(*c))) {
+    life.wantsFrame = type->hasFrame;
+    life.wantsPhysics = type->hasPhysicsStep;
+  }
   SceneObject& o = c->GetObject();
   if (o.GetScene() && o.GetScene()->IsLive() && o.ActiveInHierarchy()) {
     const std::size_t from = scratch_.size();
@@ -265,7 +271,7 @@ void World::OnEnabledChanged(Component& c) {
   if (!life.created || life.destroying) return;
   if (c.IsActiveAndEnabled() && !life.live) {
     life.live = true;
-    QueueFirstFrame(c);
+    GoneLive(c);
     c.Enable_();
   } else if (!c.IsActiveAndEnabled() && life.live) {
     life.live = false;
@@ -364,11 +370,67 @@ void World::TearDown(Scene& scene) {
   for (SceneObject* r : roots) DestroyObject(*r);
 }
 
-void World::QueueFirstFrame(Component& c) {
+void World::GoneLive(Component& c) {
   Component::LifeState& life = c.Life_();
-  if (life.firstFrameDone || life.pendingFirstFrame) return;
-  life.pendingFirstFrame = true;
-  firstFramePending_.push_back(&c);
+  if (life.firstFrameDone) {
+    Enlist(c);
+  } else if (!life.pendingFirstFrame) {
+    life.pendingFirstFrame = true;
+    firstFramePending_.push_back(&c);
+  }
+}
+
+void World::Enlist(Component& c) {
+  frameList_.Enlist(c);
+  physicsList_.Enlist(c);
+}
+
+bool& World::HookList::Wants(Component& c) const {
+  return hook == Hook::Frame ? c.Life_().wantsFrame : c.Life_().wantsPhysics;
+}
+
+bool& World::HookList::Listed(Component& c) const {
+  return hook == Hook::Frame ? c.Life_().inFrameList : c.Life_().inPhysicsList;
+}
+
+void World::HookList::Enlist(Component& c) {
+  if (!Wants(c) || Listed(c)) return;
+  Listed(c) = true;
+  auto bySerial = [](const Component* a, const Component* b) { return a->Life_().serial < b->Life_().serial; };
+  const auto at = std::upper_bound(entries.begin(), entries.end(), &c, bySerial);
+  const auto index = static_cast<std::size_t>(at - entries.begin());
+  entries.insert(at, &c);
+  // Listed while the list runs: one made before the running one has had its turn this time and
+  // keeps the loop on the same component; one made after gets its turn.
+  if (running) {
+    if (index <= next) ++next;
+    ++end;
+  }
+}
+
+void World::HookList::Prune() {
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [&](Component* c) {
+                                 if (c->IsAlive() && c->Life_().live && Wants(*c)) return false;
+                                 if (c->IsAlive()) Listed(*c) = false;
+                                 return true;
+                               }),
+                entries.end());
+}
+
+void World::HookList::Run() {
+  running = true;
+  end = entries.size();
+  for (next = 0; next < end; ++next) {
+    Component* c = entries[next];
+    if (!c->IsAlive() || !Wants(*c) || !c->IsActiveAndEnabled()) continue;
+    if (hook == Hook::Frame) {
+      c->OnFrame();
+    } else {
+      c->OnPhysicsStep();
+    }
+  }
+  running = false;
 }
 
 void World::RunFirstFrames() {
@@ -384,16 +446,7 @@ void World::RunFirstFrames() {
     if (!c->IsActiveAndEnabled() || life.firstFrameDone) continue;
     life.firstFrameDone = true;
     c->OnFirstFrame();
-    if (!c->IsAlive()) continue;
-    auto bySerial = [](const Component* a, const Component* b) { return a->Life_().serial < b->Life_().serial; };
-    if (life.wantsFrame && !life.inFrameList) {
-      life.inFrameList = true;
-      frameList_.insert(std::upper_bound(frameList_.begin(), frameList_.end(), c, bySerial), c);
-    }
-    if (life.wantsPhysics && !life.inPhysicsList) {
-      life.inPhysicsList = true;
-      physicsList_.insert(std::upper_bound(physicsList_.begin(), physicsList_.end(), c, bySerial), c);
-    }
+    if (c->IsAlive()) Enlist(*c);
   }
   // Keep those added while this ran.
   const std::size_t total = firstFramePending_.size();
@@ -410,11 +463,7 @@ void World::RunPhysics() {
   while (physicsAccumulator_ >= fixed - 1e-6f) {
     physicsAccumulator_ -= fixed;
     Time::SetInFixedStep(true);
-    const std::size_t n = physicsList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = physicsList_[i];
-      if (c->IsAlive() && c->Life_().wantsPhysics && c->IsActiveAndEnabled()) c->OnPhysicsStep();
-    }
+    physicsList_.Run();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsStep(fixed);  // may grow: by index
     Time::SetInFixedStep(false);
   }
@@ -422,26 +471,14 @@ void World::RunPhysics() {
 }
 
 void World::RunFrame() {
-  const std::size_t n = frameList_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = frameList_[i];
-    if (c->IsAlive() && c->Life_().wantsFrame && c->IsActiveAndEnabled()) c->OnFrame();
-  }
+  frameList_.Run();
 }
 
 void World::EndFrame() {
-  // Drop dead components and those without per-frame work from the lists, then free memory.
-  auto prune = [](std::vector<Component*>& list, bool Component::LifeState::*wants, bool Component::LifeState::*in) {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](Component* c) {
-                                if (c->IsAlive() && c->Life_().*wants) return false;
-                                if (c->IsAlive()) c->Life_().*in = false;
-                                return true;
-                              }),
-               list.end());
-  };
-  prune(frameList_, &Component::LifeState::wantsFrame, &Component::LifeState::inFrameList);
-  prune(physicsList_, &Component::LifeState::wantsPhysics, &Component::LifeState::inPhysicsList);
+  // Drop dead and switched-off components and those without per-frame work from the lists (they
+  // come back when they go live again), then free memory.
+  frameList_.Prune();
+  physicsList_.Prune();
   if (!anyDead_) return;
   firstFramePending_.erase(
       std::remove_if(firstFramePending_.begin(), firstFramePending_.end(), [](Component* c) { return !c->IsAlive(); }),

@@ -136,7 +136,9 @@ class World {
   void DeactivateSubtree(SceneObject& root);
   void CollectPreOrder(SceneObject& o, bool onlyActive);
   void RunCreateEnable(std::size_t from);
-  void QueueFirstFrame(Component& c);
+  // The component went live: first frame pending, or back on the lists of its hooks.
+  void GoneLive(Component& c);
+  void Enlist(Component& c);
   void RunFirstFrames();
   void RunFrame();
   void RunPhysics();
@@ -152,9 +154,31 @@ class World {
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::vector<FrameSystem*> systemsById_;
 
+  // Live components that have had their first frame and have the hook, in creation order.
+  // Switched-off ones leave at the end of the frame and come back when they go live again.
+  struct HookList {
+    enum class Hook { Frame, PhysicsStep };
+    explicit HookList(Hook h) : hook(h) {}
+
+    // Puts a live component that has the hook on the list (once).
+    void Enlist(Component& c);
+    // Drops the dead, the switched off and those that turned out not to have the hook.
+    void Prune();
+    // Calls the hook of every entry that is live now.
+    void Run();
+    bool& Wants(Component& c) const;
+    bool& Listed(Component& c) const;
+
+    Hook hook;
+    std::vector<Component*> entries;
+    std::size_t next = 0;  // while running: the entry being called
+    std::size_t end = 0;   // while running: one past the last entry to call this time
+    bool running = false;
+  };
+
   std::vector<Component*> firstFramePending_;
-  std::vector<Component*> frameList_;
-  std::vector<Component*> physicsList_;
+  HookList frameList_{HookList::Hook::Frame};
+  HookList physicsList_{HookList::Hook::PhysicsStep};
   std::vector<Component*> scratch_;
   std::uint64_t nextSerial_ = 1;
   std::int64_t frameIndex_ = 0;

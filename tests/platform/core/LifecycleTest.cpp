@@ -35,6 +35,23 @@ class EarlyComponent : public LogComponent {
   static void Describe(TypeBuilder<EarlyComponent>& t) { t.Base<LogComponent>().ExecutionOrder(-10); }
 };
 
+// Switches other components on from its own frame.
+class Switcher : public Component {
+ public:
+  std::vector<Component*> turnOn;
+  void OnFrame() override {
+    gLog.push_back("switch");
+    for (Component* c : turnOn) c->SetEnabled(true);
+    turnOn.clear();
+  }
+};
+
+// Has no per-frame work.
+class Quiet : public Component {
+ public:
+  void OnEnable() override {}
+};
+
 LogComponent* AddLog(SceneObject* o, const std::string& tag) {
   auto* c = o->AddComponent<LogComponent>();
   c->tag = tag;
@@ -45,6 +62,8 @@ struct LifecycleTest : ::testing::Test {
   void SetUp() override {
     Register<LogComponent>();
     Register<EarlyComponent>();
+    Register<Switcher>();
+    Register<Quiet>();
     gLog.clear();
   }
 };
@@ -88,6 +107,28 @@ TEST_F(LifecycleTest, InactiveObjectWaitsForFirstActivation) {
   o->SetActive(false);
   o->SetActive(true);
   EXPECT_EQ(gLog, (std::vector<std::string>{"o.create", "o.enable", "o.disable", "o.enable"}));
+}
+
+TEST_F(LifecycleTest, SwitchedOffComponentsLeaveTheFrameAndComeBackInCreationOrder) {
+  TestWorld tw;
+  SceneObject* o = tw.Create("O");
+  LogComponent* before = AddLog(o, "before");
+  auto* switcher = o->AddComponent<Switcher>();
+  LogComponent* after = AddLog(o, "after");
+  auto* quiet = o->AddComponent<Quiet>();
+  tw.StepFrames(1);
+  EXPECT_FALSE(quiet->Life_().inFrameList || quiet->Life_().inPhysicsList);  // never listed
+  before->SetEnabled(false);
+  after->SetEnabled(false);
+  tw.StepFrames(1);
+  EXPECT_FALSE(before->Life_().inFrameList || after->Life_().inFrameList);
+  gLog.clear();
+  // Switched on during the frame: the one made after the switcher still runs this frame, the one
+  // made before it from the next frame on.
+  switcher->turnOn = {before, after};
+  tw.StepFrames(2);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"switch", "before.enable", "after.enable", "after.frame", "before.frame",
+                                            "switch", "after.frame"}));
 }
 
 TEST_F(LifecycleTest, DestroyRunsHooksAtOnceAndRefsFail) {

@@ -1,0 +1,204 @@
+// Level 1 with its pit widened to 365, ~2k, ~10k and ~50k pieces, played by the autopilot. For each
+// size: the steady headless frame (median wall time over the measured frames, and heap allocations
+// per frame), the load (median of fresh loads after a warm one) and the drawn frame on the software
+// rasteriser at 540 x 960 (SDL's offscreen driver); then the ratios against the smallest size. The
+// last line sums it up:
+//
+//   scale: frame_ratio=R load2k_ms=A load10k_ms=B drawn10k_fps=C
+//
+// R is the steady frame at 50k pieces over the one at 365. The wider levels are written by
+// bench/scaled_level.py into the build folder on first use (the 50k one takes a while).
+//
+//   ./bench_level_scale                 # every size
+//   ./bench_level_scale --sizes 12,59   # pieces a side of the top layer (12 is the real level 1)
+//   ./bench_level_scale --no-draw       # headless only
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*' ./bench_level_scale --callgrind 12
+//                                       # instructions of frames 1,500-3,900 only (divide by 2,400)
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LevelRun.h"
+#include "platform/frontend/Frontend.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "support/alloc/CountingAllocator.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWarmFrames = 1500;      // a round of every goal before measuring
+constexpr int kMeasuredFrames = 2400;  // frames 1,500 to 3,900
+constexpr int kDrawnWarm = 300;
+constexpr int kDrawnFrames = 120;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+struct Size {
+  int side = 12;
+  std::string root;
+  long pieces = 0;
+  double frameUs = 0;
+  double allocsPerFrame = 0;
+  double loadMs = 0;
+  double drawnMs = 0;
+  std::size_t colliders = 0;
+};
+
+long PiecesOf(int side) { return long(side) * side + long(side - 1) * (side - 1) + long(side - 2) * (side - 2); }
+
+std::string RootFor(int side) {
+  const std::string root = std::string(DIG_BENCH_LEVELS_DIR) + "/" + std::to_string(side);
+  const std::string command = "python3 '" + std::string(DIG_BENCH_SOURCE_DIR) + "/scaled_level.py' --size " +
+                              std::to_string(side) + " --out '" + root + "'";
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "could not write the level with %d pieces a side\n", side);
+    std::exit(1);
+  }
+  return root;
+}
+
+// Kept out of line under its own name: callgrind collects only inside it (--toggle-collect).
+[[gnu::noinline]] void MeasuredFrames(bench::LevelRun& run, int frames) { run.Frames(frames); }
+
+void Headless(Size& s) {
+  bench::LevelRun run(s.root);
+  run.Frames(kWarmFrames);
+  std::vector<double> times;
+  times.reserve(kMeasuredFrames);
+  const testing_support::AllocationScope allocations;
+  for (int i = 0; i < kMeasuredFrames; ++i) {
+    const auto start = Clock::now();
+    run.world->Frame(bench::kDt);
+    times.push_back(Ms(Clock::now() - start) * 1000.0);
+  }
+  s.allocsPerFrame = double(allocations.Count()) / kMeasuredFrames;
+  s.frameUs = Median(times);
+  if (auto* physics = run.world->FindSystem<platform::PhysicsWorld>()) s.colliders = physics->ColliderCount();
+}
+
+void Load(Size& s) {
+  const int repeats = s.side > 100 ? 2 : 5;
+  {
+    bench::LevelRun warm(s.root);  // data assets, templates and the file cache
+  }
+  std::vector<double> times;
+  for (int i = 0; i < repeats; ++i) {
+    bench::LevelRun run(s.root, false);
+    const auto start = Clock::now();
+    run.world->LoadSceneNow("level_01");
+    times.push_back(Ms(Clock::now() - start));
+  }
+  s.loadMs = Median(times);
+}
+
+bool Drawn(Size& s) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  bench::LevelRun run(s.root);
+  platform::Frontend window;
+  platform::FrontendOptions options;
+  options.hidden = true;
+  options.vsync = false;
+  options.audio = false;
+  if (!window.Open(options)) {
+    std::fprintf(stderr, "no drawing context (%s): drawn frames left out\n", window.LastError().c_str());
+    return false;
+  }
+  run.Frames(kDrawnWarm);
+  std::vector<double> times;
+  for (int i = 0; i < kDrawnFrames; ++i) {
+    const auto start = Clock::now();
+    window.PumpEvents();
+    run.world->Frame(bench::kDt);
+    window.Present();
+    glFinish();  // an offscreen swap does not wait for the rasteriser
+    times.push_back(Ms(Clock::now() - start));
+  }
+  s.drawnMs = Median(times);
+  window.Close();
+  return true;
+}
+
+std::vector<int> ParseSizes(const std::string& text) {
+  std::vector<int> out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t comma = text.find(',', at);
+    out.push_back(std::atoi(text.substr(at, comma - at).c_str()));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> sides{12, 27, 59, 130};
+  bool draw = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--sizes" && i + 1 < argc) {
+      sides = ParseSizes(argv[++i]);
+    } else if (a == "--no-draw") {
+      draw = false;
+    } else if (a == "--callgrind" && i + 1 < argc) {
+      bench::LevelRun run(RootFor(std::atoi(argv[++i])));
+      run.Frames(kWarmFrames);
+      MeasuredFrames(run, kMeasuredFrames);
+      return 0;
+    } else {
+      std::fprintf(stderr, "usage: bench_level_scale [--sizes 12,27,59,130] [--no-draw] [--callgrind SIDE]\n");
+      return 2;
+    }
+  }
+
+  std::vector<Size> sizes;
+  for (int side : sides) {
+    Size s;
+    s.side = side;
+    s.pieces = PiecesOf(side);
+    s.root = RootFor(side);
+    sizes.push_back(s);
+  }
+  bool drawn = draw;
+  for (Size& s : sizes) {
+    Headless(s);
+    Load(s);
+    if (drawn) drawn = Drawn(s);
+    std::printf("%6ld pieces (%5zu colliders): frame %8.1f us  allocs/frame %.3f  load %8.1f ms  drawn %6.2f ms (%5.1f fps)\n",
+                s.pieces, s.colliders, s.frameUs, s.allocsPerFrame, s.loadMs, s.drawnMs,
+                s.drawnMs > 0 ? 1000.0 / s.drawnMs : 0.0);
+    std::fflush(stdout);
+  }
+  const Size& base = sizes.front();
+  for (const Size& s : sizes) {
+    std::printf("%6ld pieces: frame x%.2f  load x%.2f  drawn x%.2f\n", s.pieces, s.frameUs / base.frameUs,
+                s.loadMs / base.loadMs, base.drawnMs > 0 ? s.drawnMs / base.drawnMs : 0.0);
+  }
+  auto find = [&](int side) -> const Size* {
+    for (const Size& s : sizes)
+      if (s.side == side) return &s;
+    return nullptr;
+  };
+  const Size* k2 = find(27);
+  const Size* k10 = find(59);
+  const Size* k50 = find(130);
+  const Size* small = find(12);
+  std::printf("scale: frame_ratio=%.2f load2k_ms=%.1f load10k_ms=%.1f drawn10k_fps=%.1f\n",
+              k50 && small ? k50->frameUs / small->frameUs : 0.0, k2 ? k2->loadMs : 0.0, k10 ? k10->loadMs : 0.0,
+              k10 && k10->drawnMs > 0 ? 1000.0 / k10->drawnMs : 0.0);
+  return 0;
+}
