@@ -470,9 +470,7 @@ void World::RunPhysics() {
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
 }
 
-void World::RunFrame() {
-  frameList_.Run();
-}
+void World::RunFrame() { frameList_.Run(); }
 
 void World::EndFrame() {
   // Drop dead and switched-off components and those without per-frame work from the lists (they
