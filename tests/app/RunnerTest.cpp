@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
-
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +27,52 @@ testing_support::CommandResult RunGame(const std::string& args) {
 }
 
 std::string Slurp(const fs::path& p) { return testing_support::ReadFile(p.string()); }
+
+// The game as a child process whose output goes to a file, to be signalled while it runs.
+struct Child {
+  pid_t pid = -1;
+  int pidfd = -1;
+
+  Child(const std::vector<std::string>& args, const fs::path& output) {
+    pid = fork();
+    if (pid == 0) {
+      FILE* out = std::freopen(output.c_str(), "w", stdout);
+      if (!out || dup2(fileno(stdout), STDERR_FILENO) < 0) _exit(126);
+      std::vector<char*> argv{const_cast<char*>(DIG_BINARY)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(DIG_BINARY, argv.data());
+      _exit(127);
+    }
+    pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  }
+  ~Child() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (pidfd >= 0) close(pidfd);
+  }
+  // What the kernel says the child waits in ("0" while it runs).
+  std::string WaitChannel() const { return testing_support::ReadFile("/proc/" + std::to_string(pid) + "/wchan"); }
+  // Polls `ready` for up to `seconds` (the child's own progress, not a fixed wait).
+  static bool Until(const std::function<bool()>& ready, double seconds) {
+    for (int ms = 0; ms < seconds * 1000; ms += 5) {
+      if (ready()) return true;
+      poll(nullptr, 0, 5);
+    }
+    return ready();
+  }
+  // Waits up to `seconds` for the child to end; its exit code, or -1 if it did not end normally in time.
+  int Wait(double seconds) {
+    pollfd p{pidfd, POLLIN, 0};
+    if (pidfd < 0 || poll(&p, 1, static_cast<int>(seconds * 1000)) != 1) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
 
 struct RunnerTest : ::testing::Test {
   fs::path dir;
@@ -112,6 +164,42 @@ TEST_F(RunnerTest, ShippedFilesValidateAndBadOptionsAreRefused) {
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("--frames"), std::string::npos);
   EXPECT_NE(RunGame("--headless --frames 1 --scene ../../etc/passwd --save " + (dir / "s.db").string()).code, 0);
+}
+
+// A stop signal ends the game cleanly (the quit saves) wherever it is: in the middle of play, and
+// blocked in the kernel before play (opening a save path that is a pipe nobody writes to).
+TEST_F(RunnerTest, ASignalEndsTheGameCleanlyWhereverItIs) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool pipeSave;  // the save path is a named pipe
+  };
+  const Case cases[] = {
+      {"terminated while playing", SIGTERM, false},
+      {"interrupted while playing", SIGINT, false},
+      {"terminated while opening the save", SIGTERM, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path save = dir / (std::string(c.name) + ".db"), output = dir / (std::string(c.name) + ".txt");
+    if (c.pipeSave) ASSERT_EQ(mkfifo(save.c_str(), 0600), 0);
+    Child game({"--headless", "--autoplay", "--save", save.string()}, output);
+    ASSERT_GT(game.pid, 0);
+    // Ready when the autopilot has announced its first goal, or when the game is blocked opening the pipe.
+    const bool ready = Child::Until(
+        [&] {
+          return testing_support::ReadFile(output.string()).find("autopilot") != std::string::npos ||
+                 game.WaitChannel().find("wait_for_partner") != std::string::npos;
+        },
+        30);
+    ASSERT_TRUE(ready) << testing_support::ReadFile(output.string());
+    ASSERT_EQ(kill(game.pid, c.signal), 0);
+    EXPECT_EQ(game.Wait(10), 0) << testing_support::ReadFile(output.string());
+    if (!c.pipeSave) {
+      platform::SqliteSaveStore store(save.string());
+      EXPECT_EQ(store.GetString("Scene"), "level_01");
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "app/lib/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace app {
 namespace {
@@ -12,11 +14,19 @@ bool ParseInt(const std::string& s, std::int64_t& out) {
   return ec == std::errc() && p == end;
 }
 
+// A finite number (from_chars also reads "nan" and "inf").
 bool ParseDouble(const std::string& s, double& out) {
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end;
+  return ec == std::errc() && p == end && std::isfinite(out);
 }
+
+// The longest run a command line may ask for: about eleven days of game time.
+constexpr double kMaxSeconds = 1e6;
+constexpr std::int64_t kMaxFrames = 100'000'000;
+// Frame times from a tenth of a millisecond to a second.
+constexpr double kMinDt = 1e-4;
+constexpr double kMaxDt = 1.0;
 
 }  // namespace
 
@@ -57,24 +67,25 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     } else if (a == "--frames") {
       std::int64_t n;
       if (!value(a, v)) return std::nullopt;
-      if (!ParseInt(v, n) || n < 0) {
-        error = "--frames needs a whole number of frames, not \"" + v + "\"";
+      if (!ParseInt(v, n) || n < 1 || n > kMaxFrames) {
+        error =
+            "--frames needs a whole number of frames from 1 to " + std::to_string(kMaxFrames) + ", not \"" + v + "\"";
         return std::nullopt;
       }
       o.frames = n;
     } else if (a == "--seconds") {
       double s;
       if (!value(a, v)) return std::nullopt;
-      if (!ParseDouble(v, s) || s < 0) {
-        error = "--seconds needs a number of seconds, not \"" + v + "\"";
+      if (!ParseDouble(v, s) || s <= 0 || s > kMaxSeconds) {
+        error = "--seconds needs a number of seconds above 0 and at most 1000000, not \"" + v + "\"";
         return std::nullopt;
       }
       o.seconds = s;
     } else if (a == "--dt") {
       double s;
       if (!value(a, v)) return std::nullopt;
-      if (!ParseDouble(v, s) || s <= 0 || s > 1) {
-        error = "--dt needs a frame time in seconds between 0 and 1, not \"" + v + "\"";
+      if (!ParseDouble(v, s) || s < kMinDt || s > kMaxDt) {
+        error = "--dt needs a frame time in seconds from 0.0001 to 1, not \"" + v + "\"";
         return std::nullopt;
       }
       o.dt = static_cast<float>(s);

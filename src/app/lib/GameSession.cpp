@@ -1,6 +1,5 @@
 #include "app/lib/GameSession.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +9,7 @@
 #include "app/lib/AllTypes.h"
 #include "app/lib/Runner.h"
 #include "app/lib/StateDump.h"
+#include "app/lib/StopSignals.h"
 #include "game/core/GameManager.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/frontend/Frontend.h"
@@ -26,9 +26,6 @@
 
 namespace app {
 namespace {
-
-volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
 
 constexpr const char* kBootScene = "boot";
 
@@ -75,8 +72,7 @@ bool GameSession::ReadReplay() {
 
 bool GameSession::Start() {
   started_ = true;
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  StopSignals::Install();
   platform::Random::InitState(options_.seed);
 
   const std::string savePath = options_.savePath.empty() ? platform::SqliteSaveStore::DefaultPath() : options_.savePath;
@@ -134,7 +130,7 @@ void GameSession::OpenWindow() {
 }
 
 bool GameSession::Done() const {
-  if (gStop || world_->QuitRequested()) return true;
+  if (StopSignals::Requested() || world_->QuitRequested()) return true;
   if (options_.frames) return frame_ >= *options_.frames;
   if (options_.seconds) return static_cast<double>(frame_) * options_.dt >= *options_.seconds - 1e-9;
   return false;  // an endless run stops on a signal or a quit request
@@ -205,6 +201,7 @@ int GameSession::Finish() {
   }
   platform::SaveStore::SetActive(nullptr);
   store_.reset();
+  StopSignals::Finished();
   return code_;
 }
 

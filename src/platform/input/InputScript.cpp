@@ -1,9 +1,15 @@
 #include "platform/input/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -143,8 +149,14 @@ std::string ReadEvent(const std::vector<std::string_view>& w, std::size_t i, Raw
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& display,
                                               std::vector<std::string>& errors) {
+  if (text.size() > kMaxBytes) {
+    errors.push_back(display + ": is " + std::to_string(text.size()) + " bytes long; a script may have at most " +
+                     std::to_string(kMaxBytes) + " bytes");
+    return std::nullopt;
+  }
   InputScript script;
   bool ok = true;
+  int faults = 0;
   std::int64_t lastFrame = 0;
   double lastSeconds = 0;
   int lastFrameLine = 0, lastTimeLine = 0;
@@ -154,11 +166,14 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
     const std::size_t nl = text.find('\n', at);
     const std::string_view line = text.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
     at = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
-    ++lineNo;
+    if (++lineNo > kMaxLines) {
+      errors.push_back(display + ": has more than " + std::to_string(kMaxLines) + " lines, the most a script may have");
+      return std::nullopt;
+    }
     const std::vector<std::string_view> w = Words(line);
     if (w.empty()) continue;
     auto fault = [&](const std::string& what) {
-      errors.push_back(display + ":" + std::to_string(lineNo) + ": " + what);
+      if (++faults <= kMaxFaults) errors.push_back(display + ":" + std::to_string(lineNo) + ": " + what);
       ok = false;
     };
     ScriptedInputEvent e;
@@ -205,19 +220,66 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
     }
     script.Add(e);
   }
+  if (faults > kMaxFaults) {
+    errors.push_back(display + ": " + std::to_string(faults - kMaxFaults) + " more faulty lines not listed");
+  }
   if (!ok) return std::nullopt;
   return script;
 }
 
-std::optional<InputScript> InputScript::Load(const std::string& path, std::vector<std::string>& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back(path + ": cannot be read");
+std::optional<InputScript> InputScript::ParseFile(std::string_view text, const std::string& display,
+                                                  std::vector<std::string>& errors) {
+  if (!text.empty() && text.back() != '\n' && text.size() <= kMaxBytes) {
+    int lines = 1;
+    for (const char c : text) lines += c == '\n';
+    errors.push_back(display + ":" + std::to_string(lines) +
+                     ": the last line has no line end: the file was cut short (is it still being written?)");
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, errors);
+  return Parse(text, display, errors);
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::vector<std::string>& errors) {
+  // Opened without waiting (a pipe with no writer would block for ever) and checked on the open
+  // file itself, so what is read is what was checked.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    errors.push_back(path + ": cannot be read (" + std::strerror(errno) + ")");
+    return std::nullopt;
+  }
+  struct stat info {};
+  std::string text;
+  std::string fault;
+  if (::fstat(fd, &info) != 0) {
+    fault = std::string("cannot be read (") + std::strerror(errno) + ")";
+  } else if (!S_ISREG(info.st_mode)) {
+    fault = S_ISDIR(info.st_mode) ? "is a folder, not a script file" : "is not a regular file";
+  } else if (static_cast<std::size_t>(info.st_size) > kMaxBytes) {
+    fault = "is " + std::to_string(info.st_size) + " bytes long; a script may have at most " +
+            std::to_string(kMaxBytes) + " bytes";
+  } else {
+    // At most one byte more than allowed, in case the file grows while it is read.
+    text.resize(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        fault = std::string("cannot be read (") + std::strerror(errno) + ")";
+        break;
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+      if (got == text.size() && text.size() <= kMaxBytes) text.resize(std::min(text.size() * 2, kMaxBytes + 1));
+    }
+    text.resize(got);
+  }
+  ::close(fd);
+  if (!fault.empty()) {
+    errors.push_back(path + ": " + fault);
+    return std::nullopt;
+  }
+  return ParseFile(text, path, errors);
 }
 
 std::string InputScript::EventText(const RawInputEvent& e) {

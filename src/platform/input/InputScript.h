@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,13 +27,26 @@ namespace platform {
 // Positions are screen pixels from the bottom left. '#' starts a comment; blank lines are skipped.
 // Events run in file order, each once it is due and the ones before it have run; frames, and
 // times, must not go backwards from one line to the next.
+//
+// A script holds at most kMaxBytes and kMaxLines (a six-hour recording is well inside both), so
+// that any text is read in bounded time and memory; faults beyond the first kMaxFaults are counted,
+// not listed.
 class InputScript {
  public:
+  static constexpr std::size_t kMaxBytes = 64u << 20;
+  static constexpr int kMaxLines = 2'000'000;
+  static constexpr int kMaxFaults = 20;
+
   // Reads a script; display names it in messages. Null with every fault, one per line, as
   // "<display>:<line>: <what>", when any line is wrong.
   static std::optional<InputScript> Parse(std::string_view text, const std::string& display,
                                           std::vector<std::string>& errors);
-  // Reads a script file; as Parse (a file that cannot be read is one fault).
+  // Reads the whole text of a script file: as Parse, and its last line must end with a line end
+  // (a file cut short while it was written is refused rather than replayed in part).
+  static std::optional<InputScript> ParseFile(std::string_view text, const std::string& display,
+                                              std::vector<std::string>& errors);
+  // Reads a script file (a regular file of at most kMaxBytes); as ParseFile. A path that cannot be
+  // read, or is not a regular file (a folder, a pipe, a device), is one fault.
   static std::optional<InputScript> Load(const std::string& path, std::vector<std::string>& errors);
 
   // The events in order.

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,7 +138,61 @@ TEST(InputScriptTest, MissingFileIsOneFault) {
   std::vector<std::string> errors;
   EXPECT_FALSE(InputScript::Load("/nonexistent/dir/script.txt", errors).has_value());
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "/nonexistent/dir/script.txt: cannot be read");
+  EXPECT_EQ(errors[0].rfind("/nonexistent/dir/script.txt: cannot be read", 0), 0u) << errors[0];
+}
+
+// Only a whole regular file of bounded size is replayed; anything else is one fault naming it,
+// found without blocking and without reading more than the limit.
+TEST(InputScriptTest, OnlyAWholeRegularFileOfBoundedSizeIsRead) {
+  char tmpl[] = "/tmp/digbridge-script-XXXXXX";
+  const std::filesystem::path dir = mkdtemp(tmpl);
+  const std::string whole = (dir / "whole.txt").string(), cut = (dir / "cut.txt").string(),
+                    fifo = (dir / "fifo").string(), huge = (dir / "huge.txt").string();
+  std::ofstream(whole) << "at frame 1 touch began 10 20\nat frame 2 touch ended 10 20\n";
+  std::ofstream(cut) << "at frame 1 touch began 10 20\nat frame 2 touch ended 1";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(huge).close();
+  std::filesystem::resize_file(huge, InputScript::kMaxBytes + 1);  // sparse: nothing is written
+  struct Case {
+    std::string path;
+    std::string fault;  // empty: read
+  };
+  const Case cases[] = {
+      {whole, ""},
+      {cut, cut + ":2: the last line has no line end"},
+      {dir.string(), dir.string() + ": is a folder"},
+      {fifo, fifo + ": is not a regular file"},
+      {"/dev/zero", "/dev/zero: is not a regular file"},
+      {huge, huge + ": is " + std::to_string(InputScript::kMaxBytes + 1) + " bytes long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<std::string> errors;
+    const std::optional<InputScript> script = InputScript::Load(c.path, errors);
+    if (c.fault.empty()) {
+      ASSERT_TRUE(script.has_value()) << Joined(errors);
+      EXPECT_EQ(script->Events().size(), 2u);
+      continue;
+    }
+    EXPECT_FALSE(script.has_value());
+    ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+    EXPECT_EQ(errors[0].rfind(c.fault, 0), 0u) << errors[0];
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(InputScriptTest, TextBeyondTheLimitsIsRefusedAndFaultsAreCapped) {
+  std::vector<std::string> errors;
+  EXPECT_FALSE(InputScript::Parse(std::string(InputScript::kMaxLines + 1, '\n'), "s", errors).has_value());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("more than"), std::string::npos) << errors[0];
+
+  errors.clear();
+  std::string bad;
+  for (int i = 0; i < 1000; ++i) bad += "nonsense\n";
+  EXPECT_FALSE(InputScript::Parse(bad, "s", errors).has_value());
+  ASSERT_EQ(errors.size(), InputScript::kMaxFaults + 1u);
+  EXPECT_EQ(errors.back(), "s: " + std::to_string(1000 - InputScript::kMaxFaults) + " more faulty lines not listed");
 }
 
 }  // namespace
