@@ -21,6 +21,7 @@ class PlayerInput;
 // they were pushed. A finger held still gets a Stationary record each frame it has no event.
 class InputDevices : public FrameSystem {
  public:
+  int StepOrder() const override { return -10; }
   // Fingers (the mouse included) followed at once; more are ignored until one lifts.
   static constexpr int kMaxTouches = 10;
   // A touch no longer than this (unscaled seconds) that stays within kTapRadius is a tap.

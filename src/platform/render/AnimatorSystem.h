@@ -11,6 +11,7 @@ class Animator;
 // time. Animators join when a parameter changes and leave once settled.
 class AnimatorSystem : public FrameSystem {
  public:
+  int StepOrder() const override { return 10; }
   // The running world's animator system (made on first use), or null when no world runs.
   static AnimatorSystem* Current();
 

@@ -18,6 +18,7 @@ class VirtualCamera;
 // pose it has.
 class CameraBrain : public FrameSystem {
  public:
+  int StepOrder() const override { return -100; }
   // The running world's brain (made on first use), or null when no world runs.
   static CameraBrain* Current();
 

@@ -7,6 +7,10 @@ namespace platform {
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
+  // Where the service runs among the others within each frame step: lower first, services of
+  // one order in the order they were made. Devices come before sounds, tweens before animators,
+  // and the cameras settle before particles and the interface, which read where they ended up.
+  virtual int StepOrder() const { return 0; }
   // Frame step 3: device or scripted events become input actions and their handlers run.
   virtual void OnInput() {}
   // Frame step 5, once per fixed step after the components' OnPhysicsStep.

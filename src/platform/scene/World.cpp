@@ -464,6 +464,7 @@ void World::RunPhysics() {
     physicsAccumulator_ -= fixed;
     Time::SetInFixedStep(true);
     physicsList_.Run();
+    SortSystems();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsStep(fixed);  // may grow: by index
     Time::SetInFixedStep(false);
   }
@@ -488,7 +489,19 @@ void World::EndFrame() {
 
 void World::EachSystem(void (FrameSystem::*hook)()) {
   // By index: a hook may make a new service (the first tween or sound of a run).
+  SortSystems();
   for (std::size_t i = 0; i < systems_.size(); ++i) (systems_[i].get()->*hook)();
+}
+
+void World::SortSystems() {
+  if (systemsSorted_) return;
+  // Insertion sort: stable, in place (no allocation), and the list is nearly sorted.
+  for (std::size_t i = 1; i < systems_.size(); ++i) {
+    for (std::size_t j = i; j > 0 && systems_[j - 1]->StepOrder() > systems_[j]->StepOrder(); --j) {
+      std::swap(systems_[j - 1], systems_[j]);
+    }
+  }
+  systemsSorted_ = true;
 }
 
 void World::Frame(float seconds) {

@@ -98,6 +98,7 @@ class World {
       auto s = std::make_unique<T>();
       systemsById_[id] = s.get();
       systems_.push_back(std::move(s));
+      systemsSorted_ = false;
     }
     return *static_cast<T*>(systemsById_[id]);
   }
@@ -131,6 +132,7 @@ class World {
   SceneObject* InstantiateImpl(const SceneObject& original, Transform* parent, bool worldPose, const Vec3& position,
                                const Quat& rotation);
   void EachSystem(void (FrameSystem::*hook)());
+  void SortSystems();
   void SwitchScene();
   void TearDown(Scene& scene);
   void DeactivateSubtree(SceneObject& root);
@@ -153,6 +155,7 @@ class World {
   TaskScheduler tasks_;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::vector<FrameSystem*> systemsById_;
+  bool systemsSorted_ = true;  // systems_ in step order; a service made mid-step runs last once
 
   // Live components that have had their first frame and have the hook, in creation order.
   // Switched-off ones leave at the end of the frame and come back when they go live again.

@@ -19,6 +19,7 @@ class UiText;
 // a release on the same element into a click. The input module feeds it PointerDown/PointerUp.
 class UiEventSystem : public FrameSystem {
  public:
+  int StepOrder() const override { return 100; }
   // Most pointers (fingers and the mouse) followed at once.
   static constexpr int kMaxPointers = 10;
 
