@@ -16,6 +16,7 @@
 #include "platform/input/InputDevices.h"
 #include "platform/input/InputScriptPlayer.h"
 #include "platform/random/Random.h"
+#include "platform/render/Display.h"
 #include "platform/save/SqliteSaveStore.h"
 #include "platform/scene/FrameSystem.h"
 #include "platform/scene/World.h"
@@ -99,6 +100,8 @@ bool GameSession::Start() {
     player_->Start(devices);
   }
   if (options_.autoplay && !player_) pilot_.Start(devices);
+  // The screen the interface is laid out for, also headless (a window sets its own when it opens).
+  platform::Display::SetSize(platform::Vec2(static_cast<float>(options_.width), static_cast<float>(options_.height)));
   const std::string start = options_.scene.empty() ? kBootScene : options_.scene;
   if (!world_->LoadSceneNow(start)) {
     std::fprintf(stderr, "digbridge: cannot start in scene \"%s\"\n", start.c_str());

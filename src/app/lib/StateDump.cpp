@@ -13,16 +13,61 @@
 #include "game/production/Money.h"
 #include "game/production/MoneyProduction.h"
 #include "game/production/Production.h"
+#include "game/ui/JoysticVizualizer.h"
+#include "game/ui/MoneyGui.h"
+#include "game/ui/UpgradesGui.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
 #include "platform/save/SaveStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "platform/ui/UiRect.h"
 
 namespace app {
 
 using Json = nlohmann::ordered_json;
+
+namespace {
+
+// The first component of a kind in the running scene, switched off or not.
+template <class T>
+T* FindInScene(platform::World& world) {
+  for (platform::SceneObject* root : world.ActiveScene().Roots()) {
+    if (T* c = root->GetComponentInChildren<T>(true)) return c;
+  }
+  return nullptr;
+}
+
+// The interface as the player sees it on the screen in force: each top-level element's rectangle
+// [x, y, w, h] in pixels from the bottom left, and where the vehicle is on the screen. The upgrade
+// panel's rectangle is where it stands open, also while it is shrunk away.
+void CaptureUi(platform::World& world, Json& j) {
+  Json rects = Json::object();
+  auto rectOf = [](const platform::Component* c) {
+    const platform::UiRect* r = c ? c->GetComponent<platform::UiRect>() : nullptr;
+    if (!r) return Json();
+    const platform::Vec2 lo = r->ScreenMin(), hi = r->ScreenMax();
+    return Json::array({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+  };
+  if (auto* money = FindInScene<game::MoneyGui>(world)) rects["money"] = rectOf(money);
+  if (auto* panel = FindInScene<game::UpgradesGui>(world)) rects["upgradePanel"] = rectOf(panel);
+  if (auto* joystick = FindInScene<game::JoysticVizualizer>(world)) rects["joystick"] = rectOf(joystick);
+  if (rects.empty()) return;
+  Json ui;
+  ui["screen"] = Json::array({platform::Display::Size().x, platform::Display::Size().y});
+  ui["rects"] = rects;
+  const platform::Camera* camera = platform::Camera::Main();
+  if (auto* vehicle = FindInScene<game::Loader>(world); vehicle && camera) {
+    const platform::Vec3 at = camera->WorldToScreenPoint(vehicle->GetTransform().Position());
+    ui["vehicleScreen"] = Json::array({at.x, at.y});
+  }
+  j["ui"] = ui;
+}
+
+}  // namespace
 
 void StateDump::CaptureGame(platform::World& world) {
   Json j;
@@ -45,13 +90,7 @@ void StateDump::CaptureGame(platform::World& world) {
     }
     j["layers"] = {{"currentIndex", manager->CurrentIndex()}, {"count", manager->LayerCount()}};
   }
-  auto find = [&world](auto* typed) {
-    using T = std::remove_pointer_t<decltype(typed)>;
-    for (platform::SceneObject* root : world.ActiveScene().Roots()) {
-      if (T* c = root->GetComponentInChildren<T>(true)) return c;
-    }
-    return static_cast<T*>(nullptr);
-  };
+  auto find = [&world](auto* typed) { return FindInScene<std::remove_pointer_t<decltype(typed)>>(world); };
   if (auto* bridge = find(static_cast<game::Bridge*>(nullptr))) {
     j["bridge"] = {{"progressIndex", bridge->ProgressIndex()},
                    {"bricks", bridge->BrickCount()},
@@ -68,6 +107,7 @@ void StateDump::CaptureGame(platform::World& world) {
     for (const auto& m : pile->MoneyPool()) n += m && m->GetObject().ActiveInHierarchy() ? 1 : 0;
     j["pile"] = n;
   }
+  CaptureUi(world, j);
   game_ = j.dump();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/assets/ValidationReport.h"
@@ -14,6 +15,8 @@ namespace platform {
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
   t.Field("referenceSize", &Canvas::referenceSize)
       .Field("match", &Canvas::match)
+      .Field("matchShorterSide", &Canvas::matchShorterSide)
+      .Field("keepToSafeArea", &Canvas::keepToSafeArea)
       .Field("sortOrder", &Canvas::sortOrder);
   t.Validate(&Canvas::ValidateFields);
 }
@@ -60,19 +63,28 @@ void Canvas::OnDisable() {
 
 void Canvas::FitToDisplay(const Vec2& display) {
   if (!rect_) return;
-  if (display == fittedDisplay_) return;
+  const Vec2 insetMin = keepToSafeArea ? Display::SafeInsetMin() : Vec2(0, 0);
+  const Vec2 insetMax = keepToSafeArea ? Display::SafeInsetMax() : Vec2(0, 0);
+  if (display == fittedDisplay_ && insetMin == fittedInsetMin_ && insetMax == fittedInsetMax_) return;
   fittedDisplay_ = display;
+  fittedInsetMin_ = insetMin;
+  fittedInsetMax_ = insetMax;
   const Vec2 ref(referenceSize.x > 0 ? referenceSize.x : 1, referenceSize.y > 0 ? referenceSize.y : 1);
-  // Blend the width and height ratios in log space, so 0.5 meets halfway between the two.
-  const float m = match < 0 ? 0 : (match > 1 ? 1 : match);
-  const float lw = std::log2(display.x / ref.x), lh = std::log2(display.y / ref.y);
-  scaleFactor_ = std::exp2(lw + (lh - lw) * m);
+  if (matchShorterSide) {
+    scaleFactor_ = std::min(display.x, display.y) / std::min(ref.x, ref.y);
+  } else {
+    // Blend the width and height ratios in log space, so 0.5 meets halfway between the two.
+    const float m = match < 0 ? 0 : (match > 1 ? 1 : match);
+    const float lw = std::log2(display.x / ref.x), lh = std::log2(display.y / ref.y);
+    scaleFactor_ = std::exp2(lw + (lh - lw) * m);
+  }
   if (!(scaleFactor_ > 0)) scaleFactor_ = 1;
   Transform& t = GetTransform();
-  t.SetPosition(Vec3(0, 0, 0));
+  t.SetPosition(Vec3(insetMin.x, insetMin.y, 0));
   t.SetRotation(math::Identity());
   t.SetLocalScale(Vec3(scaleFactor_, scaleFactor_, 1));
-  const Vec2 newSize = display / scaleFactor_;
+  const Vec2 safe = glm::max(display - insetMin - insetMax, Vec2(1, 1));
+  const Vec2 newSize = safe / scaleFactor_;
   const Vec2 delta = newSize - rect_->Size();
   rect_->SetPivot(Vec2(0, 0));
   rect_->SetSize(newSize);

@@ -5,6 +5,7 @@
 #include "platform/assets/ValidationReport.h"
 #include "platform/render/ValueText.h"
 #include "platform/scene/TypeBuilder.h"
+#include "platform/ui/UiOrientationLayout.h"
 #include "platform/ui/UiText.h"
 
 namespace platform {
@@ -91,6 +92,8 @@ void UiRect::FollowParentResize(const Vec2& delta, const Vec2& parentPivot) {
   const Vec2 grow = (anchorMax - anchorMin) * delta;
   const Vec3 lp = t.LocalPosition();
   t.SetLocalPosition(Vec3(lp.x + shift.x, lp.y + shift.y, lp.z));
+  // An element placed by the parent's shape is placed again (after the anchors had their say).
+  if (UiOrientationLayout* layout = GetComponent<UiOrientationLayout>()) layout->Apply();
   if (grow.x == 0 && grow.y == 0) return;
   SetSize(size + grow);
   for (Transform* child : t.Children()) {

@@ -6,6 +6,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiOrientationLayout.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
@@ -19,6 +20,7 @@ void RegisterUiTypes() {
   Register<UiText>();
   Register<UiButton>();
   Register<Canvas>();
+  Register<UiOrientationLayout>();
 }
 
 }  // namespace platform
