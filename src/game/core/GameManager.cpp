@@ -80,7 +80,7 @@ void GameManager::OnCreate() {
                            "them on the first frame");
   }
   LevelComplete.Clear();
-  LevelComplete.Add<&GameManager::ResetProgress>(this);
+  LevelComplete.Add<&GameManager::OnLevelComplete>(this);
 
   if (platform::SaveStore* store = platform::SaveStore::Active()) store->Init();
   if (inventory) inventory->Init();
@@ -114,7 +114,20 @@ void GameManager::OnApplicationQuit() { Save(); }
 
 int GameManager::LoadProgress() const {
   platform::SaveStore* store = platform::SaveStore::Active();
-  return store && store->HasKey(PROGRESS) ? store->GetInt(PROGRESS) : 0;
+  if (!store || !store->HasKey(PROGRESS)) return 0;
+  // "Progress" counts the layers of the scene saved beside it. Another scene (the first level
+  // standing in for a saved scene that is gone or no level, or a level started directly) starts
+  // at its first layer rather than at a layer of a different level.
+  if (store->HasKey(SceneLoader::SCENE) &&
+      store->GetString(SceneLoader::SCENE) != platform::World::Current().ActiveSceneName()) {
+    return 0;
+  }
+  return store->GetInt(PROGRESS);
+}
+
+void GameManager::OnLevelComplete() {
+  currentIndex = 0;
+  levelCompleted = true;
 }
 
 platform::Color GameManager::LayerColor(int i) const {
@@ -133,8 +146,12 @@ void GameManager::Save() {
   platform::SaveStore::Batch scope(*store);
   if (upgrades) upgrades->Save();
   if (inventory) inventory->Save();
-  store->SetInt(PROGRESS, currentIndex);
-  SceneLoader::SaveProgress();
+  // A chunk still in flight during the end show may open a layer after the reset; it belongs to
+  // the level that is over. A next level the index does not list is never loaded: the player
+  // stays here, and so does the save.
+  const bool onward = levelCompleted && platform::World::Current().Scenes().Contains(NextLevel.SceneName());
+  store->SetInt(PROGRESS, onward ? 0 : currentIndex);
+  SceneLoader::SaveProgress(onward ? std::string_view(NextLevel.SceneName()) : std::string_view());
 }
 
 }  // namespace game

@@ -69,9 +69,11 @@ class GameManager : public platform::Component {
   // The colour of layer i: its own, else the last one given, else opaque white.
   platform::Color LayerColor(int i) const;
   LevelLayer* Layer(int i) const;
-  void ResetProgress() { currentIndex = 0; }
+  // The manager's own first answer to LevelComplete.
+  void OnLevelComplete();
   // Writes "Speed", "Capacity", "Power", "money", "Progress", "Scene" as one transaction, so the
-  // stored state is never half old, half new.
+  // stored state is never half old, half new. Once the level is complete it stores the next level
+  // at its first layer: the finished level is never played again after a pause, quit or crash.
   void Save();
   // A level needs its inventory and upgrades; a missing layer reference would leave a gap.
   void ValidateFields(platform::ValidationReport& report) const;
@@ -81,6 +83,7 @@ class GameManager : public platform::Component {
   std::vector<platform::Ref<LevelLayer>> collectableLayers;  // in digging order
   std::vector<platform::Color> layersColors;                 // colour i belongs to layer i
   int currentIndex = 0;
+  bool levelCompleted = false;  // LevelComplete was raised: saves point at NextLevel
   Inventory* inventory = nullptr;
   UpgradeHandler* upgrades = nullptr;
 };

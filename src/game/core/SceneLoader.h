@@ -15,13 +15,15 @@ class SceneLoader {
   static constexpr std::string_view SCENE = "Scene";
 
   // The scene to start in: the stored one, else defaultScene. A stored name that the scene index
-  // no longer lists (a renamed or removed level) falls back to defaultScene with a warning.
+  // no longer lists (a renamed or removed level), or that names a scene without a game manager
+  // (the boot scene, say), falls back to defaultScene with a warning.
   static std::string Init(const GameScene& defaultScene);
   // Remembers the scene and asks the world to load it in place of the current one (next frame).
   static void LoadScene(const GameScene& scene);
   static void LoadScene(std::string_view scene);
-  // Stores the remembered scene under "Scene"; only the game manager's save calls it, last.
-  static void SaveProgress();
+  // Stores `scene`, or when empty the remembered scene, under "Scene"; only the game manager's save
+  // calls it, last.
+  static void SaveProgress(std::string_view scene = {});
 
   // The scene most recently requested through LoadScene in this run (empty before the first).
   static const std::string& CurrentScene() { return currentScene; }
@@ -29,6 +31,8 @@ class SceneLoader {
   static void ResetCurrentScene() { currentScene.clear(); }
 
  private:
+  static bool IsLevel(std::string_view scene);
+
   static std::string currentScene;
 };
 

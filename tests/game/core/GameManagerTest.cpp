@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CoreTestSupport.h"
@@ -16,6 +18,7 @@
 #include "game/core/Inventory.h"
 #include "game/core/MovementSettings.h"
 #include "game/core/SceneLoader.h"
+#include "game/core/StartGame.h"
 #include "game/core/UpgradeHandler.h"
 #include "platform/log/Log.h"
 #include "platform/render/MeshRenderer.h"
@@ -265,6 +268,46 @@ TEST_F(GameManagerTest, RestoredProgressIsClampedToTheLayers) {
   }
 }
 
+TEST_F(GameManagerTest, ASavedSceneThatCannotBeResumedStartsTheFirstLevelAtItsFirstLayer) {
+  struct Case {
+    const char* stored;
+    int index;
+    std::size_t warnings;
+  };
+  const std::vector<Case> cases = {
+      {"level_01", 2, 0},    // resumed where it was left
+      {"level_gone", 0, 1},  // a level of an older build
+      {"boot", 0, 1},        // a scene without a game manager
+      {"level_02", 0, 0},    // another level's progress never carries over
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Log::Clear();
+    game::SceneLoader::ResetCurrentScene();
+    Assets caseAssets;
+    TestWorld caseWorld;
+    caseWorld.AddScene("level_01", [&](platform::Scene& s) { BuildLevel(s, caseAssets, 3, Colors(3)); });
+    caseWorld.AddScene("boot", [](platform::Scene& s) {
+      auto* start = s.CreateObject("Start")->AddComponent<game::StartGame>();
+      core_test::SetField(*start, "firstLevelScene", game::GameScene("level_01"));
+    });
+    caseWorld.Store().SetString("Scene", c.stored);
+    caseWorld.Store().SetInt("Progress", 2);
+    if (std::string_view(c.stored) == "level_02") {
+      caseWorld.LoadScene("level_02", [&](platform::Scene& s) { BuildLevel(s, caseAssets, 3, Colors(3)); });
+      caseWorld.World().LoadScene("level_01");  // started directly, with level_02's save
+    } else {
+      caseWorld.World().LoadSceneNow("boot");
+    }
+    caseWorld.StepFrames(3);
+    EXPECT_EQ(caseWorld.World().ActiveSceneName(), "level_01");
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_EQ(GameManager::Instance()->CurrentIndex(), c.index);
+    EXPECT_EQ(Log::Count(LogLevel::Warning, c.stored), c.warnings);
+    caseWorld.World().Quit();
+  }
+}
+
 TEST_F(GameManagerTest, LevelCompleteResetsTheIndexBeforeAnyOtherCallback) {
   world.Store().SetInt("Progress", 2);
   Level level = LoadLevel(world, assets, 3, Colors(3));
@@ -401,6 +444,37 @@ TEST_F(GameManagerSaveTest, LeavingACompletedLevelStoresTheNextSceneAtItsFirstLa
   ASSERT_NE(GameManager::Instance(), nullptr);
   EXPECT_EQ(GameManager::Instance()->CurrentIndex(), 0);
   world.World().Quit();  // the next level saves through nextAssets: end it while they live
+}
+
+TEST_F(GameManagerSaveTest, EverySaveAfterTheCompletionStoresTheNextLevelAtItsFirstLayer) {
+  world.AddScene("level_02", [](platform::Scene&) {});
+  level.manager->LevelComplete.Raise();
+  level.manager->EnableNextLayer();  // a chunk still in flight during the end show
+  struct Case {
+    const char* when;
+    std::function<void()> save;
+  };
+  const std::vector<Case> cases = {
+      {"pause", [&] { world.World().Pause(true); }},
+      {"resume", [&] { world.World().Pause(false); }},
+      {"quit", [&] { world.World().Quit(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    recording.values.SetString("Scene", "");
+    recording.values.SetInt("Progress", -1);
+    c.save();
+    EXPECT_EQ(recording.values.GetString("Scene"), "level_02");
+    EXPECT_EQ(recording.values.GetInt("Progress", -1), 0);
+    EXPECT_EQ(recording.values.GetInt("money", -1), 1234) << "the rest is saved as ever";
+  }
+}
+
+TEST_F(GameManagerSaveTest, ACompletedLevelWhoseNextLevelIsNotInTheBuildKeepsSavingItself) {
+  level.manager->LevelComplete.Raise();
+  world.World().Pause(true);
+  EXPECT_EQ(recording.values.GetString("Scene"), "level_01");
+  EXPECT_EQ(recording.values.GetInt("Progress", -1), 0);
 }
 
 TEST_F(GameManagerTest, ClearCurrentLayerHidesItsPiecesAndKeepsItsCount) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameScene.h"
 #include "game/core/PublisherServices.h"
 #include "game/core/SceneLoader.h"
@@ -22,8 +23,10 @@ struct SceneProgressionTest : ::testing::Test {
   void SetUp() override {
     game::RegisterCoreTypes();
     SceneLoader::ResetCurrentScene();
-    for (const char* name : {"level_01", "level_02", "level_03"}) world.AddScene(name, [](platform::Scene&) {});
+    for (const char* name : {"level_01", "level_02", "level_03"}) world.AddScene(name, BuildLevel);
   }
+  // A level scene: what makes a scene a level is its game manager.
+  static void BuildLevel(platform::Scene& s) { s.CreateObject("GameManager")->AddComponent<game::GameManager>(); }
   // The boot scene: one StartGame whose first level is `firstLevel`.
   void LoadBoot(const char* firstLevel) {
     world.LoadScene("boot", [&](platform::Scene& s) {
@@ -53,11 +56,15 @@ TEST_F(SceneProgressionTest, InitPrefersAStoredSceneTheIndexKnows) {
       {"level_03", "level_03", 0},  // the save wins over the designer's first level
       {"level_99", "level_01", 1},  // a level no longer in the build
       {"", "level_01", 1},
+      {"boot", "level_01", 1},  // a scene that is no level: the game would stay in it for ever
+      {"menu", "level_01", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "(no key)");
     testing_support::TestWorld caseWorld;
-    for (const char* name : {"level_01", "level_03"}) caseWorld.AddScene(name, [](platform::Scene&) {});
+    for (const char* name : {"level_01", "level_03"}) caseWorld.AddScene(name, BuildLevel);
+    caseWorld.AddScene("boot", [](platform::Scene& s) { s.CreateObject("Start")->AddComponent<game::StartGame>(); });
+    caseWorld.AddScene("menu", [](platform::Scene& s) { s.CreateObject("Title"); });
     if (c.stored) caseWorld.Store().SetString("Scene", c.stored);
     EXPECT_EQ(SceneLoader::Init(GameScene("level_01")), c.chosen);
     EXPECT_EQ(Log::Count(LogLevel::Warning), c.warnings);
