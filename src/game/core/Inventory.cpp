@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/assets/ValidationReport.h"
+#include "platform/log/Log.h"
 #include "platform/save/SaveStore.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -38,7 +39,12 @@ void Inventory::AddMoney(int amount) {
 void Inventory::Init() {
   collected = 0;
   platform::SaveStore* store = platform::SaveStore::Active();
-  money = store && store->HasKey(MONEY) ? store->GetInt(MONEY) : 0;
+  const int stored = store && store->HasKey(MONEY) ? store->GetInt(MONEY) : 0;
+  // The balance is never negative in play; a saved one (an edited file) is brought to 0.
+  money = std::max(stored, 0);
+  if (money != stored) {
+    platform::Log::Warning("saved money " + std::to_string(stored) + " is below 0; using " + std::to_string(money));
+  }
   capacity = BaseCapacity;
 }
 

@@ -1,12 +1,15 @@
 #include "game/core/UpgradeHandler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "game/core/Inventory.h"
 #include "game/core/MovementSettings.h"
 #include "platform/assets/ValidationReport.h"
+#include "platform/log/Log.h"
 #include "platform/save/SaveStore.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -24,6 +27,26 @@ int TruncateSaturated(double v) {
 
 int LoadLevel(platform::SaveStore* store, std::string_view key) {
   return store && store->HasKey(key) ? store->GetInt(key) : 0;
+}
+
+// Driving values the vehicle can be played with: beyond these it either crosses the whole level
+// within a physics step or never gets anywhere.
+constexpr double kMinDrivingValue = 1e-3;
+constexpr double kMaxDrivingValue = 1e3;
+// No saved level is taken above this, whatever the factors (prices saturate long before).
+constexpr int kLevelCeiling = 10000;
+
+// A value scaled by level upgrades of its factor, narrowed as it is applied, must stay finite and
+// within [low, high]. A designer value already outside at level 0 (an unset asset in a test, say)
+// is left to the file checks and limits nothing here.
+bool ScaledValueInRange(double base, float factor, int level, double low, double high, bool narrowToFloat) {
+  auto scaled = [&](int l) {
+    const double v = base * std::pow(static_cast<double>(factor), l);
+    return narrowToFloat ? static_cast<double>(static_cast<float>(v)) : v;
+  };
+  auto within = [&](double v) { return v >= low && v <= high; };
+  const double v = scaled(level);
+  return std::isfinite(v) && (within(v) || !within(scaled(0)));
 }
 
 }  // namespace
@@ -59,11 +82,45 @@ void UpgradeHandler::ValidateFields(platform::ValidationReport& report) const {
 
 void UpgradeHandler::Init() {
   platform::SaveStore* store = platform::SaveStore::Active();
-  speedUpgradeLevel = LoadLevel(store, SPEED_UPGRADE);
-  capacityUpgradeLevel = LoadLevel(store, CAPACITY_UPGRADE);
-  powerUpgradeLevel = LoadLevel(store, POWER_UPGRADE);
+  const int stored[] = {LoadLevel(store, SPEED_UPGRADE), LoadLevel(store, CAPACITY_UPGRADE),
+                        LoadLevel(store, POWER_UPGRADE)};
+  // A save edited by hand (or from a build with other factors) may hold levels the game cannot be
+  // played at; they are brought into range, with one warning.
+  const int highest = HighestPlayableLevel();
+  speedUpgradeLevel = std::clamp(stored[0], 0, highest);
+  capacityUpgradeLevel = std::clamp(stored[1], 0, highest);
+  powerUpgradeLevel = std::clamp(stored[2], 0, highest);
+  if (speedUpgradeLevel != stored[0] || capacityUpgradeLevel != stored[1] || powerUpgradeLevel != stored[2]) {
+    platform::Log::Warning("saved upgrade levels Speed " + std::to_string(stored[0]) + ", Capacity " +
+                           std::to_string(stored[1]) + ", Power " + std::to_string(stored[2]) +
+                           " are outside what the game can play (0 to " + std::to_string(highest) + "); using " +
+                           std::to_string(speedUpgradeLevel) + ", " + std::to_string(capacityUpgradeLevel) + ", " +
+                           std::to_string(powerUpgradeLevel));
+  }
   CalculateSpeed();
   CalculateCapacity();
+}
+
+bool UpgradeHandler::PlayableAt(int level) const {
+  if (moveSettings && (!ScaledValueInRange(moveSettings->BaseSpeed, speedUpgradeValuePerLevel, level, kMinDrivingValue,
+                                           kMaxDrivingValue, true) ||
+                       !ScaledValueInRange(moveSettings->BaseStearing, stearingUpgradeValuePerLevel, level,
+                                           kMinDrivingValue, kMaxDrivingValue, true))) {
+    return false;
+  }
+  return !inventory || ScaledValueInRange(inventory->BaseCapacity, capacityUpgradeValuePerLevel, level, 1,
+                                          std::numeric_limits<int>::max(), false);
+}
+
+int UpgradeHandler::HighestPlayableLevel() const {
+  // The values grow (or shrink) geometrically, so once out of range they stay out: a binary search.
+  if (PlayableAt(kLevelCeiling)) return kLevelCeiling;
+  int low = 0, high = kLevelCeiling;  // playable at low (or low is 0), not at high
+  while (high - low > 1) {
+    const int mid = low + (high - low) / 2;
+    (PlayableAt(mid) ? low : high) = mid;
+  }
+  return low;
 }
 
 void UpgradeHandler::Save() {

@@ -34,7 +34,9 @@ class UpgradeHandler : public platform::DataAsset {
   static void Describe(platform::TypeBuilder<UpgradeHandler>& t);
 
   // Start of a level: the saved levels (0 if none), then speed, steering and capacity from them.
-  // Raises nothing and leaves the locks as they are.
+  // Saved levels are kept between 0 and the highest level the game can be played at (finite
+  // speed, steering and capacity within range), with one warning. Raises nothing and leaves the
+  // locks as they are.
   void Init();
   // Stores the three levels: "Speed", "Capacity", "Power".
   void Save();
@@ -57,6 +59,10 @@ class UpgradeHandler : public platform::DataAsset {
   bool Pay(int level, bool locked);
   // Prices and factors the economy can run with, and the two assets it works on.
   void ValidateFields(platform::ValidationReport& report) const;
+  // True when speed, steering and capacity at that level are finite and within what can be played.
+  bool PlayableAt(int level) const;
+  // The highest level at which PlayableAt holds, from 0 up (0 even if level 0 itself is not).
+  int HighestPlayableLevel() const;
   void CalculateSpeed();
   void CalculateCapacity();
   void CheckLockedUpgrades();

@@ -15,10 +15,14 @@ namespace platform {
 // The save store on disk: one SQLite file in WAL mode with full sync, so a Set (or the outermost
 // EndBatch) has reached the disk when it returns and a crash never leaves a half-written save.
 //
-// A file that cannot be opened or read is moved aside to "<path>.corrupt-<N>" (never deleted)
-// with one warning, and the game starts with a fresh save at the path. If no file can be used at
-// all, the store keeps its values in memory for the run, again with one warning. A write the disk
-// refuses logs a warning; inside a batch it drops the whole batch, so the file keeps the old save.
+// The file is outside input. It is opened defensively (nothing in it runs; every statement's work is
+// bounded) and checked in full: a file that cannot be read, is damaged beyond a rebuild of its key
+// index, holds anything but our table, or whose values no longer match the checksum every commit
+// stores is moved aside to "<path>.corrupt-<N>" (never deleted) with one warning, and the game
+// starts with a fresh save at the path. Anything at the path that is not a regular file is left
+// alone. If no file can be used at all, the store keeps its values in memory for the run, again
+// with one warning. A write the disk refuses drops the whole batch, so the file keeps the old
+// save; a run of refused saves warns once.
 class SqliteSaveStore final : public SaveStore {
  public:
   // Remembers the path; the file is opened by Init or by the first operation.
@@ -30,7 +34,8 @@ class SqliteSaveStore final : public SaveStore {
   void Init() override;
   // True if the key holds a value of either type.
   bool HasKey(std::string_view key) override;
-  // The integer under the key, or defaultValue if absent, a text or out of int range.
+  // The integer under the key, or defaultValue if absent or a text; a value beyond the int range
+  // (an edited file) gives the nearest int, with a warning.
   int GetInt(std::string_view key, int defaultValue = 0) override;
   // The text under the key, or defaultValue if absent or an integer.
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) override;
@@ -70,6 +75,15 @@ class SqliteSaveStore final : public SaveStore {
 
   static bool LooksLikeDatabase(const std::string& path, Failure& failure);
   bool Open(const std::string& file, Failure& failure);
+  bool CheckSchema(Failure& failure);
+  bool CheckIntegrity(Failure& failure, std::string& repaired);
+  bool FinishRepair(const std::string& repaired, Failure& failure);
+  bool CheckContent(Failure& failure);
+  bool ContentChecksum(int& value);
+  bool Seal();
+  static int OnProgress(void* store);
+  int Step(sqlite3_stmt* statement);
+  void WarnSaveFailed(const std::string& what);
   bool Prepare(const char* sql, sqlite3_stmt*& statement, Failure& failure);
   bool RunOnce(const char* sql, Failure& failure, std::string* firstValue = nullptr);
   void Close();
@@ -92,6 +106,8 @@ class SqliteSaveStore final : public SaveStore {
   bool inMemoryOnly_ = false;
   int batchDepth_ = 0;
   bool batchFailed_ = false;
+  bool saveFailing_ = false;  // the last save was refused and said so
+  int progressCalls_ = 0;     // progress-handler calls of the running statement
 };
 
 }  // namespace platform

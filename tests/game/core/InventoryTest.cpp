@@ -5,6 +5,7 @@
 
 #include "CoreTestSupport.h"
 #include "game/core/Inventory.h"
+#include "platform/log/Log.h"
 #include "platform/save/MemorySaveStore.h"
 
 using game::Inventory;
@@ -89,6 +90,16 @@ TEST_F(InventoryTest, InitEmptiesTheLoadRestoresTheBalanceResetsCapacityAndRaise
   EXPECT_EQ(inventory.Money(), 4321);
   EXPECT_EQ(collectedEvents.raised, 0);
   EXPECT_EQ(moneyEvents.raised, 0);
+}
+
+TEST_F(InventoryTest, ANegativeSavedBalanceIsRestoredAsZeroWithOneWarning) {
+  platform::Log::Clear();
+  store.SetInt("money", -5);
+  inventory.Init();
+  EXPECT_EQ(inventory.Money(), 0);
+  EXPECT_EQ(platform::Log::Count(platform::LogLevel::Warning, "-5"), 1u);
+  inventory.Save();
+  EXPECT_EQ(store.GetInt("money", -1), 0) << "and saved back as played";
 }
 
 TEST_F(InventoryTest, SaveStoresTheBalanceUnderLowerCaseMoney) {

@@ -9,6 +9,7 @@
 #include "game/core/Inventory.h"
 #include "game/core/MovementSettings.h"
 #include "game/core/UpgradeHandler.h"
+#include "platform/log/Log.h"
 
 using game::Inventory;
 using game::MovementSettings;
@@ -191,10 +192,40 @@ TEST_F(UpgradeHandlerTest, InitLeavesTheLocksAsTheyWere) {
   EXPECT_EQ(upgrades.SpeedUpgradeLevel(), 0);
 }
 
-TEST_F(UpgradeHandlerTest, HugeStoredCapacityLevelStopsAtTheLargestCapacity) {
-  store.SetInt("Capacity", 100000);
-  upgrades.Init();
-  EXPECT_EQ(inventory.Capacity(), INT_MAX);
+TEST_F(UpgradeHandlerTest, StoredLevelsOutsideWhatCanBePlayedAreBroughtIntoRangeWithOneWarning) {
+  // With these factors steering runs out first: 5 x 1.2^29 is about 989, level 30 would be 1187,
+  // above the fastest turn the vehicle can be played with.
+  constexpr int kHighest = 29;
+  struct Case {
+    int speed, capacity, power;
+    int expectSpeed, expectCapacity, expectPower;
+  };
+  const std::vector<Case> cases = {
+      {2, 5, 1, 2, 5, 1},
+      {1000000000, -50, 2, kHighest, 0, 2},
+      {0, 100000, 0, 0, kHighest, 0},
+      {INT_MIN, INT_MAX, INT_MAX, 0, kHighest, kHighest},
+      {kHighest, kHighest, kHighest, kHighest, kHighest, kHighest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.speed) + " " + std::to_string(c.capacity) + " " + std::to_string(c.power));
+    platform::Log::Clear();
+    store.SetInt("Speed", c.speed);
+    store.SetInt("Capacity", c.capacity);
+    store.SetInt("Power", c.power);
+    movement.Inti();
+    inventory.Init();
+    upgrades.Init();
+    EXPECT_EQ(upgrades.SpeedUpgradeLevel(), c.expectSpeed);
+    EXPECT_EQ(upgrades.CapacityUpgradeLevel(), c.expectCapacity);
+    EXPECT_EQ(upgrades.PowerUpgradeLevel(), c.expectPower);
+    const bool clamped = c.speed != c.expectSpeed || c.capacity != c.expectCapacity || c.power != c.expectPower;
+    EXPECT_EQ(platform::Log::Count(platform::LogLevel::Warning), clamped ? 1u : 0u);
+    EXPECT_TRUE(std::isfinite(movement.Speed()) && movement.Speed() > 0);
+    EXPECT_TRUE(std::isfinite(movement.Stearing()) && movement.Stearing() > 0);
+    EXPECT_GE(inventory.Capacity(), 10);
+    EXPECT_LT(inventory.Capacity(), INT_MAX) << "a capacity the product still reaches";
+  }
 }
 
 TEST_F(UpgradeHandlerTest, SaveWritesTheThreeLevelsInOrder) {

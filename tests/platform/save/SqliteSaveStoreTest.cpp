@@ -3,9 +3,11 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -394,6 +397,8 @@ TEST_F(SqliteSaveStoreTest, AWriteTheDiskRefusesIsDroppedWithOneWarning) {
       }
       if (Log::Count(LogLevel::Warning) != 1) return 11;
       if (store.GetInt("kept") != 1) return 12;
+      store.SetString("big", big);  // refused again: already said
+      if (Log::Count(LogLevel::Warning) != 1) return 15;
       if (store.HasKey("big") || store.HasKey("after")) return 13;
       // The store carries on: the next small save goes through.
       store.SetInt("small", 5);
@@ -416,16 +421,192 @@ TEST_F(SqliteSaveStoreTest, DestroyingTheStoreInsideABatchDropsIt) {
   EXPECT_EQ(EntriesOf(path_), (std::vector<SaveStore::Entry>{{"Progress", true, 1, "1"}}));
 }
 
-TEST_F(SqliteSaveStoreTest, AnIntegerBeyondIntRangeFromAnEditedFileGivesTheDefault) {
+TEST_F(SqliteSaveStoreTest, AnIntegerBeyondIntRangeReadsAsTheNearestIntWithAWarning) {
   {
     SqliteSaveStore store(path_);
     store.SetInt("money", 1);
+    store.SetInt("Speed", 1);
   }
-  RawExec(path_, "UPDATE save_entries SET int_value = 1099511627776 WHERE key = 'money'");
+  // Edited as a save of an earlier build, which carries no checksum, could be.
+  RawExec(path_,
+          "PRAGMA application_id = 0;"
+          "UPDATE save_entries SET int_value = 1099511627776 WHERE key = 'money';"
+          "UPDATE save_entries SET int_value = -1099511627776 WHERE key = 'Speed'");
   SqliteSaveStore store(path_);
   EXPECT_TRUE(store.HasKey("money"));
-  EXPECT_EQ(store.GetInt("money", -1), -1);
-  EXPECT_EQ(store.Entries(), (std::vector<SaveStore::Entry>{{"money", false, 0, "1099511627776"}}));
+  EXPECT_EQ(store.GetInt("money", -1), INT_MAX);
+  EXPECT_EQ(store.GetInt("Speed", -1), INT_MIN);
+  EXPECT_EQ(Log::Count(LogLevel::Warning, "1099511627776"), 2u);
+  EXPECT_EQ(store.Entries(), (std::vector<SaveStore::Entry>{{"Speed", false, 0, "-1099511627776"},
+                                                            {"money", false, 0, "1099511627776"}}));
+}
+
+// The save as the game leaves it, closed.
+void WriteClosedSave(const std::string& path) {
+  SqliteSaveStore store(path);
+  SaveStore::Batch batch(store);
+  WriteSave(store, 3, "level_02");
+}
+
+// Whatever a file holds, the store either reads back exactly what was saved or starts fresh with
+// one warning: never other values, never silently.
+::testing::AssertionResult SavedOrFreshWithAWarning(const std::string& path) {
+  Log::Clear();
+  SqliteSaveStore store(path);
+  const std::vector<SaveStore::Entry> entries = store.Entries();
+  const std::size_t warnings = Log::Count(LogLevel::Warning) + Log::Count(LogLevel::Error);
+  if (entries == SaveEntries(3, "level_02") && warnings <= 1) return ::testing::AssertionSuccess();
+  if (entries.empty() && warnings == 1) return ::testing::AssertionSuccess();
+  auto result = ::testing::AssertionFailure() << entries.size() << " keys read with " << warnings << " warnings";
+  for (const SaveStore::Entry& e : entries) result << "; " << e.key << "=" << e.text;
+  for (const LogMessage& m : Log::Messages()) result << "\n  " << m.text;
+  return result;
+}
+
+TEST_F(SqliteSaveStoreTest, AFileWithAnythingButTheGamesTableIsMovedAsideAndTheGameStartsFresh) {
+  const char* cases[] = {
+      // A trigger that never ends: the first save would hang.
+      "CREATE TRIGGER spin BEFORE UPDATE ON save_entries BEGIN"
+      " SELECT count(*) FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n);"
+      " END",
+      // Triggers that drop every save without a word.
+      "CREATE TRIGGER keep BEFORE UPDATE ON save_entries BEGIN SELECT RAISE(IGNORE); END;"
+      "CREATE TRIGGER keep_new BEFORE INSERT ON save_entries BEGIN SELECT RAISE(IGNORE); END",
+      "CREATE VIEW everything AS SELECT * FROM save_entries",
+      "CREATE TABLE other (x)",
+      "CREATE INDEX by_value ON save_entries (int_value)",
+      // Far more rows than any save: the full check would run for a long time.
+      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300000)"
+      " INSERT INTO save_entries (key, int_value) SELECT 'k' || x, x FROM n",
+  };
+  for (const char* sql : cases) {
+    SCOPED_TRACE(sql);
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    WriteClosedSave(path);
+    RawExec(path, sql);
+    const std::string original = ReadFile(path);
+    Log::Clear();
+    {
+      SqliteSaveStore store(path);
+      EXPECT_TRUE(store.Entries().empty());
+      EXPECT_FALSE(store.InMemoryOnly());
+      EXPECT_EQ(Log::Count(LogLevel::Warning, path + ".corrupt-1"), 1u);
+      EXPECT_EQ(Log::Count(LogLevel::Warning), 1u);
+      EXPECT_TRUE(SameBytes(ReadFile(path + ".corrupt-1"), original));
+      {
+        SaveStore::Batch batch(store);
+        WriteSave(store, 4, "level_03");
+      }
+    }
+    EXPECT_EQ(EntriesOf(path), SaveEntries(4, "level_03")) << "the fresh save holds";
+    EXPECT_EQ(Log::Count(LogLevel::Warning), 1u);
+  }
+}
+
+// Byte offsets of every copy of the text in the file, with the type of the b-tree page holding it.
+std::vector<std::pair<std::size_t, char>> Occurrences(const std::string& bytes, const std::string& text) {
+  constexpr std::size_t kPage = 4096;
+  std::vector<std::pair<std::size_t, char>> found;
+  for (std::size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1)) {
+    const std::size_t page = at / kPage * kPage;
+    found.emplace_back(at, bytes[page == 0 ? 100 : page]);
+  }
+  return found;
+}
+
+TEST_F(SqliteSaveStoreTest, AKeyIndexThatDisagreesWithTheTableIsRebuiltAndNothingIsLost) {
+  WriteClosedSave(path_);
+  std::string bytes = ReadFile(path_);
+  bool flipped = false;
+  for (const auto& [at, pageType] : Occurrences(bytes, "money")) {
+    if (pageType == 0x0a) {   // a leaf page of an index
+      bytes[at + 4] ^= 0x01;  // "monex": the table's row is no longer found through the index
+      flipped = true;
+    }
+  }
+  ASSERT_TRUE(flipped);
+  WriteFile(path_, bytes);
+  SqliteSaveStore store(path_);
+  EXPECT_EQ(store.GetInt("money", -1), 300);
+  EXPECT_EQ(store.Entries(), SaveEntries(3, "level_02"));
+  EXPECT_EQ(Log::Count(LogLevel::Warning, "rebuilt"), 1u);
+  EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+}
+
+TEST_F(SqliteSaveStoreTest, AFlippedBitAnywhereGivesTheSavedValuesOrAFreshStartWithAWarning) {
+  WriteClosedSave(path_);
+  const std::string original = ReadFile(path_);
+  ASSERT_FALSE(fs::exists(path_ + "-wal")) << "closing folds the log into the file";
+  // Every bit of the header, then bytes across the rest of the file, each with another bit.
+  std::vector<std::pair<std::size_t, int>> flips;
+  for (std::size_t at = 0; at < 100; ++at) {
+    for (int bit = 0; bit < 8; ++bit) flips.emplace_back(at, bit);
+  }
+  for (std::size_t at = 100; at < original.size(); at += 5) flips.emplace_back(at, static_cast<int>(at % 8));
+  TempDir dir(/*inMemory=*/true);
+  const std::string path = dir.File("save.db");
+  for (const auto& [at, bit] : flips) {
+    for (const fs::directory_entry& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
+    std::string bytes = original;
+    bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+    WriteFile(path, bytes);
+    EXPECT_TRUE(SavedOrFreshWithAWarning(path)) << "bit " << bit << " of byte " << at;
+  }
+}
+
+TEST_F(SqliteSaveStoreTest, ASealedSaveEditedBehindTheGamesBackIsNotPlayed) {
+  WriteClosedSave(path_);
+  RawExec(path_, "UPDATE save_entries SET int_value = 999999 WHERE key = 'money'");
+  EXPECT_TRUE(SavedOrFreshWithAWarning(path_));
+  EXPECT_TRUE(fs::exists(path_ + ".corrupt-1"));
+}
+
+TEST_F(SqliteSaveStoreTest, APathThatIsNoRegularFileIsLeftAloneAndTheGameKeepsItsProgressInMemory) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const TempDir& dir)> make;  // returns the save path to use
+  };
+  const Case cases[] = {
+      {"FIFO",
+       [](const TempDir& dir) {
+         EXPECT_EQ(mkfifo(dir.File("save.db").c_str(), 0600), 0);
+         return dir.File("save.db");
+       }},
+      {"device",
+       [](const TempDir& dir) {
+         fs::create_symlink("/dev/null", dir.File("save.db"));
+         return dir.File("save.db");
+       }},
+      {"FIFO beside the file",
+       [](const TempDir& dir) {
+         WriteClosedSave(dir.File("save.db"));
+         EXPECT_EQ(mkfifo(dir.File("save.db-wal").c_str(), 0600), 0);
+         return dir.File("save.db");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = c.make(dir);
+    // A child, so that an open which blocks for ever ends as a failure instead of a hung suite.
+    const int status = RunInChild([&] {
+      alarm(20);
+      Log::Clear();
+      SqliteSaveStore store(path);
+      store.Init();
+      if (!store.InMemoryOnly()) return 10;
+      if (Log::Count(LogLevel::Warning, "not a regular file") != 1 || Log::Count(LogLevel::Warning) != 1) return 11;
+      store.SetInt("money", 5);
+      if (store.GetInt("money") != 5 || Log::Count(LogLevel::Warning) != 1) return 12;
+      return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "child died by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1")) << "nothing was renamed";
+    std::error_code ec;
+    EXPECT_TRUE(fs::is_fifo(path, ec) || fs::is_symlink(path, ec) || fs::is_fifo(path + "-wal", ec));
+  }
 }
 
 // Sets or clears an environment variable for one scope.

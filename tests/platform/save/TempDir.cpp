@@ -7,8 +7,13 @@
 
 namespace platform {
 
-TempDir::TempDir() {
+TempDir::TempDir(bool inMemory) {
+  char shm[] = "/dev/shm/digbridge-save-XXXXXX";
   char pattern[] = "/tmp/digbridge-save-XXXXXX";
+  if (inMemory && mkdtemp(shm)) {
+    path_ = shm;
+    return;
+  }
   if (!mkdtemp(pattern)) {
     std::perror("mkdtemp");
     std::abort();

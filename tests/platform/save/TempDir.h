@@ -7,8 +7,9 @@ namespace platform {
 // A fresh directory under /tmp for one test, removed with everything in it when the test ends.
 class TempDir {
  public:
-  // Creates the directory; aborts the test run if /tmp is unusable.
-  TempDir();
+  // Creates the directory; aborts the test run if /tmp is unusable. In memory, it is made in
+  // /dev/shm where there is one, for tests that write thousands of small files.
+  explicit TempDir(bool inMemory = false);
   // Removes the directory and its contents.
   ~TempDir();
   TempDir(const TempDir&) = delete;
