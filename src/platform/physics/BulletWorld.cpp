@@ -5,6 +5,7 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderProxy.h"
+#include "platform/physics/ShapeOverlap.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
@@ -14,24 +15,8 @@ namespace {
 using bullet::FromBt;
 using bullet::ToBt;
 
-// Filter groups. Statics accept only moving colliders and queries, so two statics never pair.
-constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
-constexpr int kMovingGroup = btBroadphaseProxy::KinematicFilter;
-constexpr int kQueryGroup = 1 << 6;
-constexpr int kStaticMask = kMovingGroup | kQueryGroup;
-constexpr int kMovingMask = kStaticGroup | kMovingGroup | kQueryGroup;
-constexpr int kQueryMask = kStaticGroup | kMovingGroup;
-
 // Rays longer than this are cut: float precision along the ray would be worse than a millimetre.
 constexpr float kMaxRayLength = 10000.0f;
-
-btDefaultCollisionConstructionInfo SmallPools() {
-  // Only queries and our own exact tests run: no contact manifolds are kept, so the pools stay small.
-  btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 64;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
-  return info;
-}
 
 btTransform At(const Vec3& p) {
   btTransform t;
@@ -42,8 +27,6 @@ btTransform At(const Vec3& p) {
 
 // True when two transforms lie on one branch of the hierarchy (one is the other or above it).
 bool Related(const Transform& a, const Transform& b) { return a.IsChildOf(b) || b.IsChildOf(a); }
-
-bool Solid(const ColliderProxy& p) { return p.enabled && !p.Owner().IsTrigger(); }
 
 bool OnLayers(const ColliderProxy& p, std::uint32_t mask) {
   const int layer = p.Owner().GetObject().Layer();
@@ -75,47 +58,8 @@ bool ShapesOverlap(const btConvexShape* a, const btTransform& ta, const btConvex
   return ClosestPoints(a, ta, b, tb, out) && out.m_distance < 0;
 }
 
-bool AabbsOverlap(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
-  return a->m_aabbMin.x() <= b->m_aabbMax.x() && b->m_aabbMin.x() <= a->m_aabbMax.x() &&
-         a->m_aabbMin.y() <= b->m_aabbMax.y() && b->m_aabbMin.y() <= a->m_aabbMax.y() &&
-         a->m_aabbMin.z() <= b->m_aabbMax.z() && b->m_aabbMin.z() <= a->m_aabbMax.z();
-}
-
-// Adds a pair for every proxy whose box meets the given one; the pair cache applies the filters.
-struct PairAdder : btBroadphaseAabbCallback {
-  btBroadphaseProxy* self = nullptr;
-  btOverlappingPairCache* cache = nullptr;
-  bool process(const btBroadphaseProxy* other) override {
-    if (other != self) cache->addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
-    return true;
-  }
-};
-
-// The ray callbacks see only enabled solid colliders on the mask's layers.
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-  ClosestRay(const btVector3& from, const btVector3& to, std::uint32_t layerMask)
-      : ClosestRayResultCallback(from, to), layers(layerMask) {
-    m_collisionFilterGroup = kQueryGroup;
-    m_collisionFilterMask = kQueryMask;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-    const ColliderProxy& p = *ColliderProxy::Of(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return Solid(p) && OnLayers(p, layers);
-  }
-  std::uint32_t layers;
-};
-
 struct AllRay : btCollisionWorld::RayResultCallback {
-  AllRay(std::uint32_t layerMask, std::vector<BulletWorld::RayHit>& found) : layers(layerMask), hits(found) {
-    m_collisionFilterGroup = kQueryGroup;
-    m_collisionFilterMask = kQueryMask;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!RayResultCallback::needsCollision(proxy)) return false;
-    const ColliderProxy& p = *ColliderProxy::Of(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return Solid(p) && OnLayers(p, layers);
-  }
+  explicit AllRay(std::vector<BulletWorld::RayHit>& found) : hits(found) {}
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -123,79 +67,111 @@ struct AllRay : btCollisionWorld::RayResultCallback {
     hits.push_back(BulletWorld::RayHit{r.m_hitFraction, c.Life_().serial, FromBt(n), &c});
     return m_closestHitFraction;  // keep looking at everything along the ray
   }
-  std::uint32_t layers;
   std::vector<BulletWorld::RayHit>& hits;
 };
 
-struct CapsuleSweep : btCollisionWorld::ClosestConvexResultCallback {
-  CapsuleSweep(const btVector3& from, const btVector3& to, const Transform& body)
-      : ClosestConvexResultCallback(from, to), self(body) {
-    m_collisionFilterGroup = kQueryGroup;
-    m_collisionFilterMask = kQueryMask;
+// Closed-form where the answer is sure; the exact general test decides the thin band between two
+// boxes' inner and outer extents (see VolumesOverlap).
+bool Overlap(const ShapeVolume& va, const ShapeVolume& vb, ColliderProxy& a, ColliderProxy& b) {
+  const Overlapping answer = VolumesOverlap(va, vb);
+  if (answer != Overlapping::Unsure) return answer == Overlapping::Yes;
+  return ShapesOverlap(a.Shape(), a.Object().getWorldTransform(), b.Shape(), b.Object().getWorldTransform());
+}
+
+// Collects the enabled colliders at the leaves a tree query meets.
+struct Collect : btDbvt::ICollide {
+  explicit Collect(std::vector<ColliderProxy*>& into) : found(into) {}
+  void Process(const btDbvtNode* leaf) override {
+    auto* p = static_cast<ColliderProxy*>(leaf->data);
+    if (p->enabled) found.push_back(p);
   }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
-    const ColliderProxy& p = *ColliderProxy::Of(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return Solid(p) && !Related(p.Owner().GetTransform(), self);
-  }
-  const Transform& self;
+  std::vector<ColliderProxy*>& found;
 };
 
-struct SurfaceRay : btCollisionWorld::ClosestRayResultCallback {
-  SurfaceRay(const btVector3& from, const btVector3& to, const Transform& body)
-      : ClosestRayResultCallback(from, to), self(body) {
-    m_collisionFilterGroup = kQueryGroup;
-    m_collisionFilterMask = kQueryMask;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-    const ColliderProxy& p = *ColliderProxy::Of(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return Solid(p) && !Related(p.Owner().GetTransform(), self);
-  }
-  const Transform& self;
-};
+btDbvtVolume BoxOf(ColliderProxy& p) {
+  btVector3 lo, hi;
+  p.Shape()->getAabb(p.Object().getWorldTransform(), lo, hi);
+  return btDbvtVolume::FromMM(lo, hi);
+}
 
-// Collects the solid colliders whose boxes meet the query box.
-struct SolidsInBox : btBroadphaseAabbCallback {
-  explicit SolidsInBox(const Transform& body) : self(body) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    if ((proxy->m_collisionFilterMask & kQueryGroup) == 0) return true;
-    ColliderProxy* p = ColliderProxy::Of(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    if (!Solid(*p) || Related(p->Owner().GetTransform(), self)) return true;
-    if (count < kMax) found[count++] = p;
-    return true;
-  }
-  static constexpr int kMax = 32;
-  const Transform& self;
-  ColliderProxy* found[kMax] = {};
-  int count = 0;
-};
+// Where a switched-off collider's leaf waits, far below anything a query reaches: moving a leaf
+// within its tree allocates nothing, taking it out and putting it back in would.
+btDbvtVolume Parked() { return btDbvtVolume::FromCR(btVector3(0, -1e7f, 0), 1.0f); }
+
+bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) { return a.Mins() == b.Mins() && a.Maxs() == b.Maxs(); }
+
+// Waiting statics at least this many, and at least this share of their tree, rebuild it balanced.
+constexpr std::size_t kRebuildAtLeast = 32;
+constexpr std::size_t kRebuildShare = 4;  // one in four leaves new
+// The rebuild splits top-down down to runs this short; Bullet's default (128) pairs the leaves of
+// a run bottom-up at a cost that grows with the cube of the run.
+constexpr int kRebuildLeafRun = 8;
 
 }  // namespace
 
-BulletWorld::BulletWorld()
-    : config_(SmallPools()), dispatcher_(&config_), broadphase_(), world_(&dispatcher_, &broadphase_, &config_) {
-  // We never call the world's per-step pass, but keep it from touching every object if anyone does.
-  world_.setForceUpdateAllAabbs(false);
-  broadphase_.m_dupdates = 0;
-  broadphase_.m_fupdates = 0;
-}
-
 BulletWorld::~BulletWorld() {
   for (ColliderProxy* p : all_) {
-    world_.removeCollisionObject(&p->Object());
     p->world = nullptr;
     p->enabled = false;
     p->moving = false;
     p->movingIndex = -1;
     p->allIndex = -1;
+    p->set = -1;
+    p->leaf = nullptr;
+    p->waiting = false;
+    p->listedWaiting = false;
   }
 }
 
-void BulletWorld::SetFilter(ColliderProxy& p, bool enabled, bool moving) {
-  btBroadphaseProxy* bp = p.Object().getBroadphaseHandle();
-  bp->m_collisionFilterGroup = !enabled ? 0 : (moving ? kMovingGroup : kStaticGroup);
-  bp->m_collisionFilterMask = !enabled ? 0 : (moving ? kMovingMask : kStaticMask);
+int BulletWorld::SetOf(const ColliderProxy& p) {
+  const bool trigger = p.Owner().IsTrigger();
+  if (p.moving) return trigger ? kMovingTriggers : kMovingSolids;
+  return trigger ? kTriggers : kSolids;
+}
+
+void BulletWorld::File(ColliderProxy& p) {
+  const int set = SetOf(p);
+  if (p.leaf && p.set != set) {
+    trees_[p.set].remove(p.leaf);
+    p.leaf = nullptr;
+  }
+  p.set = set;
+  if (p.leaf) {
+    btDbvtVolume box = BoxOf(p);
+    trees_[set].update(p.leaf, box);
+  } else if (p.moving) {
+    p.leaf = trees_[set].insert(BoxOf(p), &p);
+  } else {
+    p.waiting = true;
+    if (!p.listedWaiting) {
+      p.listedWaiting = true;
+      waiting_.push_back(&p);
+    }
+  }
+}
+
+void BulletWorld::Park(ColliderProxy& p) {
+  p.waiting = false;
+  if (!p.leaf) return;
+  btDbvtVolume parked = Parked();
+  trees_[p.set].update(p.leaf, parked);
+}
+
+void BulletWorld::Flush() {
+  if (waiting_.empty()) return;
+  std::size_t added[kSetCount] = {};
+  for (ColliderProxy* p : waiting_) {
+    p->listedWaiting = false;
+    if (!p->waiting) continue;
+    p->waiting = false;
+    p->leaf = trees_[p->set].insert(BoxOf(*p), p);
+    ++added[p->set];
+  }
+  waiting_.clear();
+  for (int s = 0; s < kSetCount; ++s) {
+    const auto leaves = static_cast<std::size_t>(trees_[s].m_leaves);
+    if (added[s] >= kRebuildAtLeast && added[s] * kRebuildShare >= leaves) trees_[s].optimizeTopDown(kRebuildLeafRun);
+  }
 }
 
 void BulletWorld::AddMoving(ColliderProxy& p) {
@@ -217,7 +193,6 @@ void BulletWorld::Add(ColliderProxy& p) {
   if (p.world) return;
   p.TakePose();
   p.enabled = false;
-  world_.addCollisionObject(&p.Object(), 0, 0);
   p.world = this;
   p.allIndex = static_cast<int>(all_.size());
   all_.push_back(&p);
@@ -229,17 +204,14 @@ void BulletWorld::Enable(ColliderProxy& p, bool moving, const Component* body) {
   p.enabled = true;
   p.moving = moving;
   p.body = moving ? body : nullptr;
-  SetFilter(p, true, moving);
-  UpdateBounds(p);
-  AddPairs(p);
+  File(p);
   if (moving) AddMoving(p);
 }
 
 void BulletWorld::Disable(ColliderProxy& p) {
   if (!p.world || !p.enabled) return;
   p.enabled = false;
-  SetFilter(p, false, false);
-  DropPairs(p);
+  Park(p);
   RemoveMoving(p);
   p.moving = false;
   p.body = nullptr;
@@ -248,7 +220,11 @@ void BulletWorld::Disable(ColliderProxy& p) {
 void BulletWorld::Remove(ColliderProxy& p) {
   if (!p.world) return;
   Disable(p);
-  world_.removeCollisionObject(&p.Object());
+  if (p.leaf) trees_[p.set].remove(p.leaf);
+  if (p.listedWaiting) waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &p), waiting_.end());
+  p.leaf = nullptr;
+  p.listedWaiting = false;
+  p.set = -1;
   ColliderProxy* last = all_.back();
   all_[static_cast<std::size_t>(p.allIndex)] = last;
   last->allIndex = p.allIndex;
@@ -262,11 +238,8 @@ void BulletWorld::SetMotion(ColliderProxy& p, bool moving, const Component* body
   p.body = moving ? body : nullptr;
   if (p.moving == moving) return;
   p.moving = moving;
-  DropPairs(p);
-  SetFilter(p, true, moving);
   p.TakePose();
-  UpdateBounds(p);
-  AddPairs(p);
+  File(p);
   if (moving) {
     AddMoving(p);
   } else {
@@ -277,72 +250,94 @@ void BulletWorld::SetMotion(ColliderProxy& p, bool moving, const Component* body
 void BulletWorld::Refresh(ColliderProxy& p) {
   if (!p.world || !p.enabled) return;
   p.TakePose();
-  UpdateBounds(p);
+  if (!p.leaf) return;  // waiting: it takes its box when it goes in
+  btDbvtVolume box = BoxOf(p);
+  if (!SameBox(box, p.leaf->volume)) trees_[p.set].update(p.leaf, box);
 }
 
-void BulletWorld::UpdateBounds(ColliderProxy& p) {
-  btVector3 lo, hi;
-  p.Shape()->getAabb(p.Object().getWorldTransform(), lo, hi);
-  // A changed box is re-inserted and meets its new neighbours at once (pairs are added here).
-  broadphase_.setAabb(p.Object().getBroadphaseHandle(), lo, hi, &dispatcher_);
-}
-
-void BulletWorld::AddPairs(ColliderProxy& p) {
-  auto* bp = static_cast<btDbvtProxy*>(p.Object().getBroadphaseHandle());
-  PairAdder adder;
-  adder.self = bp;
-  adder.cache = broadphase_.getOverlappingPairCache();
-  broadphase_.aabbTest(bp->leaf->volume.Mins(), bp->leaf->volume.Maxs(), adder);
-}
-
-void BulletWorld::DropPairs(ColliderProxy& p) {
-  broadphase_.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(p.Object().getBroadphaseHandle(),
-                                                                               &dispatcher_);
+void BulletWorld::TriggerChanged(ColliderProxy& p) {
+  if (!p.world || !p.enabled || p.set == SetOf(p)) return;
+  File(p);
 }
 
 void BulletWorld::StepMoving() {
   for (ColliderProxy* p : moving_) {
     p->TakePose();
-    UpdateBounds(*p);
+    btDbvtVolume box = BoxOf(*p);
+    if (!SameBox(box, p->leaf->volume)) trees_[p->set].update(p->leaf, box);
   }
+}
+
+void BulletWorld::SortFound() {
+  // Creation order, so that ties between equally near colliders never depend on the trees.
+  std::sort(found_.begin(), found_.end(), [](const ColliderProxy* a, const ColliderProxy* b) {
+    return a->Owner().Life_().serial < b->Owner().Life_().serial;
+  });
+}
+
+void BulletWorld::Overlapping(int set, const btDbvtVolume& box) {
+  Collect collect(found_);
+  trees_[set].collideTVNoStackAlloc(trees_[set].m_root, box, stack_, collect);
+}
+
+void BulletWorld::Along(int set, const btVector3& from, const btVector3& to, const btVector3& boxMin,
+                        const btVector3& boxMax) {
+  const btDbvt& tree = trees_[set];
+  if (!tree.m_root) return;
+  btVector3 dir = to - from;
+  dir.normalize();
+  btVector3 inverse;
+  for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+  unsigned int signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+  Collect collect(found_);
+  tree.rayTestInternal(tree.m_root, from, to, inverse, signs, dir.dot(to - from), boxMin, boxMax, stack_, collect);
 }
 
 void BulletWorld::CollectOverlaps(std::vector<TriggerTracker::Pair>& out) {
-  btOverlappingPairCache* cache = broadphase_.getOverlappingPairCache();
-  btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
-  // Backwards: removing a pair moves the last one (already seen) into its place.
-  for (int i = pairs.size() - 1; i >= 0; --i) {
-    btBroadphasePair& pair = pairs[i];
-    auto* pa = static_cast<btDbvtProxy*>(pair.m_pProxy0);
-    auto* pb = static_cast<btDbvtProxy*>(pair.m_pProxy1);
-    if (!Intersect(pa->leaf->volume, pb->leaf->volume)) {
-      cache->removeOverlappingPair(pa, pb, &dispatcher_);
-      continue;
+  Flush();
+  pairs_ = 0;
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    ColliderProxy& m = *moving_[i];
+    const bool trigger = m.Owner().IsTrigger();
+    found_.clear();
+    // A moving trigger meets statics of both kinds, a moving solid only static triggers; other
+    // moving colliders are met by the one of the two that comes first in the list.
+    if (trigger) Overlapping(kSolids, m.leaf->volume);
+    Overlapping(kTriggers, m.leaf->volume);
+    for (std::size_t j = i + 1; j < moving_.size(); ++j) {
+      ColliderProxy& o = *moving_[j];
+      if ((trigger || o.Owner().IsTrigger()) && Intersect(m.leaf->volume, o.leaf->volume)) found_.push_back(&o);
     }
-    ColliderProxy& a = *ColliderProxy::Of(static_cast<btCollisionObject*>(pa->m_clientObject));
-    ColliderProxy& b = *ColliderProxy::Of(static_cast<btCollisionObject*>(pb->m_clientObject));
-    if (!a.enabled || !b.enabled) continue;
-    if (!a.Owner().IsTrigger() && !b.Owner().IsTrigger()) continue;
-    if (a.body && a.body == b.body) continue;  // parts of one body never meet
-    if (!AabbsOverlap(pa, pb)) continue;
-    if (!ShapesOverlap(a.Shape(), a.Object().getWorldTransform(), b.Shape(), b.Object().getWorldTransform())) continue;
-    out.push_back(TriggerTracker::MakePair(a.Owner(), b.Owner()));
+    if (found_.empty()) continue;
+    const ShapeVolume mv = m.Volume();
+    for (ColliderProxy* o : found_) {
+      if (m.body && m.body == o->body) continue;  // parts of one body never meet
+      ++pairs_;
+      if (Overlap(mv, o->Volume(), m, *o)) out.push_back(TriggerTracker::MakePair(m.Owner(), o->Owner()));
+    }
   }
-}
-
-std::size_t BulletWorld::PairCount() {
-  return static_cast<std::size_t>(broadphase_.getOverlappingPairCache()->getNumOverlappingPairs());
+  found_.clear();
 }
 
 bool BulletWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
                           RaycastHit& hit) {
   const float len2 = glm::dot(direction, direction);
   if (!(len2 > 0) || !(maxDistance > 0)) return false;
+  Flush();
   const Vec3 dir = direction / std::sqrt(len2);
   const float length = std::min(maxDistance, kMaxRayLength);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  ClosestRay cb(from, to, layerMask);
-  world_.rayTest(from, to, cb);
+  found_.clear();
+  Along(kSolids, from, to, btVector3(0, 0, 0), btVector3(0, 0, 0));
+  Along(kMovingSolids, from, to, btVector3(0, 0, 0), btVector3(0, 0, 0));
+  SortFound();
+  btCollisionWorld::ClosestRayResultCallback cb(from, to);
+  const btTransform tf = At(origin), tt = At(origin + dir * length);
+  for (ColliderProxy* p : found_) {
+    if (!OnLayers(*p, layerMask)) continue;
+    btCollisionWorld::rayTestSingle(tf, tt, &p->Object(), p->Shape(), p->Object().getWorldTransform(), cb);
+  }
+  found_.clear();
   if (!cb.hasHit()) return false;
   hit.distance = cb.m_closestHitFraction * length;
   hit.point = origin + dir * hit.distance;
@@ -356,11 +351,21 @@ int BulletWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float max
   hits.clear();
   const float len2 = glm::dot(direction, direction);
   if (!(len2 > 0) || !(maxDistance > 0)) return 0;
+  Flush();
   const Vec3 dir = direction / std::sqrt(len2);
   const float length = std::min(maxDistance, kMaxRayLength);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+  found_.clear();
+  Along(kSolids, from, to, btVector3(0, 0, 0), btVector3(0, 0, 0));
+  Along(kMovingSolids, from, to, btVector3(0, 0, 0), btVector3(0, 0, 0));
   rayHits_.clear();
-  AllRay cb(layerMask, rayHits_);
-  world_.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+  AllRay cb(rayHits_);
+  const btTransform tf = At(origin), tt = At(origin + dir * length);
+  for (ColliderProxy* p : found_) {
+    if (!OnLayers(*p, layerMask)) continue;
+    btCollisionWorld::rayTestSingle(tf, tt, &p->Object(), p->Shape(), p->Object().getWorldTransform(), cb);
+  }
+  found_.clear();
   // Nearest first; equal distances in creation order, so the result never depends on the tree.
   std::sort(rayHits_.begin(), rayHits_.end(), [](const RayHit& x, const RayHit& y) {
     return x.fraction != y.fraction ? x.fraction < y.fraction : x.serial < y.serial;
@@ -381,8 +386,21 @@ BulletWorld::SweepHit BulletWorld::SweepCapsule(const btCapsuleShape& capsule, c
   SweepHit result;
   const btVector3 f = ToBt(from), t = ToBt(to);
   if ((t - f).length2() < 1e-12f) return result;
-  CapsuleSweep cb(f, t, self);
-  world_.convexSweepTest(&capsule, At(from), At(to), cb);
+  Flush();
+  btVector3 lo, hi;
+  capsule.getAabb(btTransform::getIdentity(), lo, hi);
+  found_.clear();
+  Along(kSolids, f, t, lo, hi);
+  Along(kMovingSolids, f, t, lo, hi);
+  SortFound();
+  btCollisionWorld::ClosestConvexResultCallback cb(f, t);
+  const btTransform tf = At(from), tt = At(to);
+  for (ColliderProxy* p : found_) {
+    if (Related(p->Owner().GetTransform(), self)) continue;
+    btCollisionWorld::objectQuerySingle(&capsule, tf, tt, &p->Object(), p->Shape(), p->Object().getWorldTransform(), cb,
+                                        0);
+  }
+  found_.clear();
   if (!cb.hasHit()) return result;
   result.hit = true;
   result.fraction = cb.m_closestHitFraction;
@@ -392,31 +410,46 @@ BulletWorld::SweepHit BulletWorld::SweepCapsule(const btCapsuleShape& capsule, c
 }
 
 bool BulletWorld::SurfaceBelow(const Vec3& origin, float length, const Transform& self, Vec3& normal) {
+  Flush();
   const btVector3 from = ToBt(origin), to = ToBt(origin - Vec3(0, length, 0));
-  SurfaceRay cb(from, to, self);
-  world_.rayTest(from, to, cb);
+  found_.clear();
+  Along(kSolids, from, to, btVector3(0, 0, 0), btVector3(0, 0, 0));
+  Along(kMovingSolids, from, to, btVector3(0, 0, 0), btVector3(0, 0, 0));
+  SortFound();
+  btCollisionWorld::ClosestRayResultCallback cb(from, to);
+  const btTransform tf = At(origin), tt = At(origin - Vec3(0, length, 0));
+  for (ColliderProxy* p : found_) {
+    if (Related(p->Owner().GetTransform(), self)) continue;
+    btCollisionWorld::rayTestSingle(tf, tt, &p->Object(), p->Shape(), p->Object().getWorldTransform(), cb);
+  }
+  found_.clear();
   if (!cb.hasHit()) return false;
   normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
   return true;
 }
 
 bool BulletWorld::Penetration(const btCapsuleShape& capsule, const Vec3& center, const Transform& self, Vec3& push) {
+  Flush();
   const btTransform at = At(center);
   btVector3 lo, hi;
   capsule.getAabb(at, lo, hi);
-  SolidsInBox box(self);
-  broadphase_.aabbTest(lo, hi, box);
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+  found_.clear();
+  Overlapping(kSolids, box);
+  Overlapping(kMovingSolids, box);
+  SortFound();
   float deepest = 0;
-  for (int i = 0; i < box.count; ++i) {
-    const ColliderProxy& p = *box.found[i];
-    if (!ShapesOverlap(&capsule, at, p.Shape(), p.Object().getWorldTransform())) continue;
+  for (ColliderProxy* p : found_) {
+    if (Related(p->Owner().GetTransform(), self)) continue;
+    if (!ShapesOverlap(&capsule, at, p->Shape(), p->Object().getWorldTransform())) continue;
     btPointCollector result;
-    if (!ClosestPoints(&capsule, at, p.Shape(), p.Object().getWorldTransform(), result)) continue;
+    if (!ClosestPoints(&capsule, at, p->Shape(), p->Object().getWorldTransform(), result)) continue;
     if (result.m_distance < deepest) {
       deepest = result.m_distance;
       push = FromBt(result.m_normalOnBInWorld) * -result.m_distance;
     }
   }
+  found_.clear();
   return deepest < 0;
 }
 

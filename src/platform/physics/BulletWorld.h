@@ -14,20 +14,22 @@ class ColliderProxy;
 class Component;
 class Transform;
 
-// The Bullet collision world, internal to the physics module (game code never sees it). Static colliders sit in the
-// broadphase and never move; only moving ones update their bounds each step, and filter groups keep static-static pairs
-// from ever existing, so a step costs what the moving colliders touch, not the level's size. The broadphase never runs
-// its own per-step pass (bounds of every object, re-optimisation, staging): pairs come from the updates of moving
-// bounds, and the overlap pass drops stale ones.
+// The collision world, internal to the physics module (game code never sees it). Enabled colliders are filed in four
+// sets, each a bounding-volume tree: static solids, static triggers, moving solids and moving triggers; a disabled
+// one's leaf is parked far outside every query's reach (moving it back allocates nothing). A query looks only in the
+// sets it can hit (a sweep or a ray in the solids, a moving trigger in everything, a moving solid in the triggers), so
+// what rests elsewhere costs it nothing. Statics enabled together (a level's load) go into their tree at once, which is
+// then rebuilt balanced; only moving colliders update their boxes each step, and trigger overlaps are decided by
+// closed-form tests.
 class BulletWorld {
  public:
-  BulletWorld();
+  BulletWorld() = default;
   ~BulletWorld();
   BulletWorld(const BulletWorld&) = delete;
   BulletWorld& operator=(const BulletWorld&) = delete;
 
-  // Puts a collider into the Bullet world, out of play (when it is made, so that enabling it
-  // later allocates nothing).
+  // Puts a collider into the Bullet world, out of play (when it is made; its first Enable gives
+  // it a leaf, which it keeps until it is removed).
   void Add(ColliderProxy& p);
   // Puts a collider into play, static or moving (adding it first if need be).
   void Enable(ColliderProxy& p, bool moving, const Component* body);
@@ -37,12 +39,14 @@ class BulletWorld {
   void Remove(ColliderProxy& p);
   // Sets whether an enabled collider is moving, and the body it moves with.
   void SetMotion(ColliderProxy& p, bool moving, const Component* body);
-  // Takes the collider's pose and shape again and updates its bounds and pairs.
+  // Takes the collider's pose and shape again and updates its bounds.
   void Refresh(ColliderProxy& p);
+  // The collider turned trigger or solid: it moves to the other set.
+  void TriggerChanged(ColliderProxy& p);
   // Every moving collider takes its object's pose; bounds follow.
   void StepMoving();
   // Appends the pairs of colliders that overlap now (exact test), of which at least one is a
-  // trigger, skipping the parts of one body. Stale broadphase pairs are dropped on the way.
+  // trigger and one is moving, skipping the parts of one body.
   void CollectOverlaps(std::vector<TriggerTracker::Pair>& out);
 
   // Closest solid collider on a layer of the mask along the ray. Direction need not be unit length.
@@ -79,24 +83,34 @@ class BulletWorld {
   std::size_t ProxyCount() const { return all_.size(); }
   // Enabled moving colliders.
   std::size_t MovingCount() const { return moving_.size(); }
-  // Broadphase pairs (each involves a moving collider).
-  std::size_t PairCount();
+  // Pairs whose boxes met in the last CollectOverlaps (each involves a moving collider and a trigger).
+  std::size_t PairCount() const { return pairs_; }
 
  private:
-  void UpdateBounds(ColliderProxy& p);
-  void AddPairs(ColliderProxy& p);
-  void DropPairs(ColliderProxy& p);
-  void SetFilter(ColliderProxy& p, bool enabled, bool moving);
+  enum Set { kSolids, kTriggers, kMovingSolids, kMovingTriggers, kSetCount };
+  static int SetOf(const ColliderProxy& p);
+  // Files an enabled collider in its set (a new static waits for the next query), or parks a
+  // switched-off one's leaf out of every query's reach.
+  void File(ColliderProxy& p);
+  void Park(ColliderProxy& p);
+  // Puts the waiting statics into their trees; a tree that grew by a large share is rebuilt.
+  void Flush();
   void AddMoving(ColliderProxy& p);
   void RemoveMoving(ColliderProxy& p);
+  // The enabled colliders of a set whose boxes meet `box`, or that a box swept along the segment
+  // from `from` to `to` meets (a ray when the box is empty), into found_ in creation order.
+  void Overlapping(int set, const btDbvtVolume& box);
+  void Along(int set, const btVector3& from, const btVector3& to, const btVector3& boxMin, const btVector3& boxMax);
+  void SortFound();
 
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
-  btDbvtBroadphase broadphase_;
-  btCollisionWorld world_;
+  btDbvt trees_[kSetCount];
+  std::vector<ColliderProxy*> waiting_;
   std::vector<ColliderProxy*> all_;
   std::vector<ColliderProxy*> moving_;
+  std::vector<ColliderProxy*> found_;
+  btAlignedObjectArray<const btDbvtNode*> stack_;
   std::vector<RayHit> rayHits_;
+  std::size_t pairs_ = 0;
 };
 
 }  // namespace platform

@@ -29,6 +29,13 @@ void Collider::Describe(TypeBuilder<Collider>& t) {
   t.Field("center", &Collider::center);
 }
 
+void Collider::SetIsTrigger(bool trigger) {
+  if (isTrigger == trigger) return;
+  isTrigger = trigger;
+  if (!registered_) return;
+  if (PhysicsWorld* pw = CurrentPhysics()) pw->TriggerChanged_(*this);
+}
+
 void Collider::SetCenter(const Vec3& c) {
   center = c;
   ShapeChanged_();

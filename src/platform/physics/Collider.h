@@ -41,7 +41,7 @@ class Collider : public Component {
   // True when this collider is a trigger volume (reports overlaps, blocks nothing).
   bool IsTrigger() const { return isTrigger; }
   // Makes the collider a trigger (true) or solid (false); takes effect at once.
-  void SetIsTrigger(bool trigger) { isTrigger = trigger; }
+  void SetIsTrigger(bool trigger);
   // Centre of the shape in the object's local space.
   Vec3 Center() const { return center; }
   // Moves the shape's centre (local space).

@@ -72,4 +72,22 @@ bool ColliderProxy::TakePose() {
   return rebuilt;
 }
 
+ShapeVolume ColliderProxy::Volume() const {
+  ShapeVolume v;
+  v.pose = object_.getWorldTransform();
+  if (box_) {
+    v.kind = ShapeVolume::Kind::Box;
+    v.core = box_->getHalfExtentsWithoutMargin();
+    v.margin = box_->getMargin();
+  } else if (sphere_) {
+    v.kind = ShapeVolume::Kind::Sphere;
+    v.radius = sphere_->getRadius();
+  } else if (capsule_) {
+    v.kind = ShapeVolume::Kind::Capsule;
+    v.radius = capsule_->getRadius();
+    v.halfHeight = capsule_->getHalfHeight();
+  }
+  return v;
+}
+
 }  // namespace platform

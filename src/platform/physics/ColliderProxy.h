@@ -3,6 +3,7 @@
 
 #include "platform/physics/BulletHeaders.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ShapeOverlap.h"
 
 namespace platform {
 
@@ -27,6 +28,8 @@ class ColliderProxy {
   bool TakePose();
   // The current shape (valid after the first TakePose).
   btConvexShape* Shape() const { return shape_; }
+  // The shape and pose for the exact overlap tests (valid after the first TakePose).
+  ShapeVolume Volume() const;
   // The collision object Bullet stores.
   btCollisionObject& Object() { return object_; }
   const btCollisionObject& Object() const { return object_; }
@@ -38,6 +41,10 @@ class ColliderProxy {
   const Component* body = nullptr;  // nearest CharacterBody or KinematicBody above it (moving only)
   int movingIndex = -1;             // place in the world's list of moving proxies
   int allIndex = -1;                // place in the world's list of all proxies
+  int set = -1;                     // the world's set it was last filed in (-1: none)
+  btDbvtNode* leaf = nullptr;       // its leaf in that set's tree (parked while disabled)
+  bool waiting = false;             // a static enabled since the last query, waiting for its tree
+  bool listedWaiting = false;       // on the world's list of those
 
  private:
   void Build(const Collider::Geometry& g);

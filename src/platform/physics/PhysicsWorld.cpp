@@ -78,6 +78,10 @@ void PhysicsWorld::ShapeChanged_(Collider& c) {
   if (ColliderProxy* p = c.Proxy_()) bullet_->Refresh(*p);
 }
 
+void PhysicsWorld::TriggerChanged_(Collider& c) {
+  if (ColliderProxy* p = c.Proxy_()) bullet_->TriggerChanged(*p);
+}
+
 void PhysicsWorld::BodyChanged_(Component& body) {
   scratch_.clear();
   body.GetObject().GetComponentsInChildren(scratch_);

@@ -37,7 +37,7 @@ class PhysicsWorld : public FrameSystem {
   std::size_t ColliderCount() const;
   // Enabled moving colliders.
   std::size_t MovingCount() const;
-  // Candidate pairs in the broadphase; every one involves a moving collider.
+  // Candidate pairs of the last step (boxes met; every one involves a moving collider and a trigger).
   std::size_t PairCount() const;
   // Trigger overlaps current after the last step.
   std::size_t OverlapCount() const;
@@ -52,6 +52,8 @@ class PhysicsWorld : public FrameSystem {
   void Remove_(Collider& c);
   // Engine side: a registered collider's shape fields changed.
   void ShapeChanged_(Collider& c);
+  // Engine side: a registered collider turned trigger or solid.
+  void TriggerChanged_(Collider& c);
   // Engine side: a body (CharacterBody, KinematicBody) came or is going: its colliders are sorted again.
   void BodyChanged_(Component& body);
   // Engine side: the collision world, for the character body's sweeps.
