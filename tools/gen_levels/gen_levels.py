@@ -34,64 +34,231 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 # narrower on two sides (see footprints). Stations and the crossing are placed by their world
 # position (x, z).
 
+# A theme is a level's look: the ground inside and beyond the fence, the water, the props that
+# stand around (`prop`: "tree", "palm", "pine", "rock", "cactus"), the sky, and the materials of
+# the decoration the spawners lay out (`deco`) and of the buoys on the river (`buoy`).
+THEMES = {
+    "meadow": {"ground": "MatGrass", "surround": "MatMeadow", "water": "MatWater", "prop": "tree",
+               "leaves": "MatLeaves", "sky": "#9ED8F5", "deco": "MatFlowers", "buoy": "MatGateRed"},
+    "desert": {"ground": "MatSand", "surround": "MatDunes", "water": "MatLagoon", "prop": "cactus",
+               "leaves": "MatCactus", "sky": "#FFD9A8", "deco": "MatStone", "buoy": "MatFlag"},
+    "lagoon": {"ground": "MatBeach", "surround": "MatBeachWet", "water": "MatLagoon", "prop": "palm",
+               "leaves": "MatPalm", "sky": "#B8F0FF", "deco": "MatShell", "buoy": "MatGateRed"},
+    "orchard": {"ground": "MatAutumnGrass", "surround": "MatMeadow", "water": "MatWater", "prop": "tree",
+                "leaves": "MatAutumnLeaves", "sky": "#F9E0C0", "deco": "MatPumpkin", "buoy": "MatFlag"},
+    "quarry": {"ground": "MatGravel", "surround": "MatStone", "water": "MatWater", "prop": "rock",
+               "leaves": "MatRock", "sky": "#C9D6DF", "deco": "MatRock", "buoy": "MatFlag"},
+    "forest": {"ground": "MatMoss", "surround": "MatForestFloor", "water": "MatWater", "prop": "pine",
+               "leaves": "MatPine", "sky": "#A7C7A0", "deco": "MatMushroom", "buoy": "MatGateRed"},
+    "tundra": {"ground": "MatSnow", "surround": "MatSnowDeep", "water": "MatIceWater", "prop": "pine",
+               "leaves": "MatPineSnow", "sky": "#DDE8F5", "deco": "MatIce", "buoy": "MatGateRed"},
+    "canyon": {"ground": "MatRedRock", "surround": "MatBasalt", "water": "MatLava", "prop": "rock",
+               "leaves": "MatBasalt", "sky": "#3D2C4F", "deco": "MatEmber", "buoy": "MatFlag"},
+}
+
+
+def level(name, next_name, theme, idea, **d):
+    """A level's description with the theme's look filled in; see assets/README.md for every key."""
+    L = {"name": name, "next": next_name, "theme": theme, "idea": idea}
+    t = THEMES[theme]
+    L.update({"ground": t["ground"], "surround": t["surround"], "water": t["water"], "prop": t["prop"],
+              "tree_leaves": t["leaves"], "sky": t["sky"], "deco_material": t["deco"], "buoy_material": t["buoy"]})
+    L.update({"holders": None, "chute_station": None, "sheds": False, "decor": [], "buoys": 3})
+    L.update(d)
+    return L
+
+
 LEVELS = [
-    {
-        "name": "level_01",
-        "next": "level_02",
-        "pit_origin": (-6.0, 0.0),
-        "size": 12,  # layers of 12 x 12, 11 x 11 and 10 x 10 pieces
-        "layers": 3,
-        "thickness": 0.2,
+    level(
+        "level_01", "level_02", "meadow", "the basics: dig, make bricks, build a short bridge",
+        pit_origin=(-6.5, 0.0),
+        size=13,  # layers of 13 x 13, 12 x 12 and 11 x 11 pieces
+        layers=3,
+        thickness=0.2,
         # Golden sand, then clay, then dark earth: each layer reads as a step deeper, and none
         # is mistaken for the grass around the pit.
-        "layer_colors": ["#FFD166", "#F4845F", "#9C6644"],
-        "diamonds_per_layer": 5,
-        "ground": "MatGrass",
-        "surround": "MatMeadow",
-        "ground_rect": (-15.0, -17.0, 15.0, 16.0),  # x0, z0, x1, z1: the play area, fenced
-        "start": (0.0, -7.0, 0.0),  # x, z, heading in degrees
-        "brick_station": (-9.0, -5.0),
-        "yard": (-9.0, -10.5),
-        "money_station": (9.0, -5.0),
-        "pile": (9.0, -10.5),
-        "upgrade_zone": (0.0, -13.0),
-        "dirt_per_brick": 8,
+        layer_colors=["#FFD166", "#F4845F", "#9C6644"],
+        diamonds_per_layer=5,
+        ground_rect=(-15.0, -17.0, 15.0, 16.0),  # x0, z0, x1, z1: the play area, fenced
+        start=(0.0, -7.0, 0.0),  # x, z, heading in degrees
+        brick_station=(-9.0, -5.0),
+        yard=(-9.0, -10.5),
+        money_station=(9.0, -5.0),
+        pile=(9.0, -10.5),
+        upgrade_zone=(0.0, -13.0),
+        dirt_per_brick=9,
         # The crossing: where its near shore meets the play area, the direction it runs in (its
         # yaw: 0 runs north), the river's width and the bridge's bricks.
-        "crossing": {"at": (0.0, 16.0), "yaw": 0, "river": 12.0, "bricks": 21, "banks": 30.0},
-        "water": "MatWater",
-        "trees": [(-12.5, 12.0), (-13.0, 4.0), (12.5, 11.5), (13.0, 2.5), (-13.0, -14.5), (13.0, -15.0),
-                  (-3.5, 31.0), (4.5, 32.0), (9.0, 30.0), (-10.0, 32.5)],
-        "tree_leaves": "MatLeaves",
-        "sky": "#9ED8F5",
-    },
-    {
-        "name": "level_02",
-        "next": "level_01",
-        "pit_origin": (-7.0, -1.0),
-        "size": 14,  # layers of 14, 13, 12 and 11 pieces a side
-        "layers": 4,
-        "thickness": 0.18,
+        crossing={"at": (0.0, 16.0), "yaw": 0, "river": 12.0, "bricks": 26, "banks": 30.0},
+        trees=[(-12.5, 12.0), (-13.0, 4.0), (12.5, 11.5), (13.0, 2.5), (-13.0, -14.5), (13.0, -15.0),
+               (-3.5, 31.0), (4.5, 32.0), (9.0, 30.0), (-10.0, 32.5)],
+        decor=[{"kind": "box", "at": (-12.0, -1.0), "width": 4, "depth": 5, "spread": 0.9},
+               {"kind": "ring", "at": (12.5, 7.0), "amount": 10, "radius": 1.2, "rings": 2}],
+    ),
+    level(
+        "level_02", "level_03", "desert", "money matters: the stations lie across the pit from the river",
+        pit_origin=(-7.0, -1.0),
+        size=14,  # layers of 14, 13, 12 and 11 pieces a side
+        layers=4,
+        thickness=0.18,
         # Blue crystal under the desert, darker with every layer: it stands out from the sand.
-        "layer_colors": ["#A8DADC", "#4EA8DE", "#5E60CE", "#3A0CA3"],
-        "diamonds_per_layer": 8,
-        "ground": "MatSand",
-        "surround": "MatDunes",
-        "ground_rect": (-26.0, -9.0, 21.0, 21.0),
-        "start": (-12.0, 6.0, 90.0),
-        "brick_station": (-13.5, 1.0),
-        "yard": (-19.5, 1.0),
-        "money_station": (-13.5, 11.0),
-        "pile": (-19.5, 11.0),
-        "upgrade_zone": (-21.5, 6.0),
-        "dirt_per_brick": 10,
-        "crossing": {"at": (21.0, 6.0), "yaw": 90, "river": 14.0, "bricks": 31, "banks": 30.0},
-        "water": "MatLagoon",
-        "trees": [(-23.5, 18.5), (-23.0, -6.5), (-9.0, 18.5), (10.0, 18.0), (16.5, -6.0), (2.0, -6.5),
-                  (37.0, 0.0), (38.0, 12.0), (36.5, -6.0)],
-        "tree_leaves": "MatPalm",
-        "sky": "#FFD9A8",
-    },
+        layer_colors=["#A8DADC", "#4EA8DE", "#5E60CE", "#3A0CA3"],
+        diamonds_per_layer=8,
+        ground_rect=(-26.0, -9.0, 21.0, 21.0),
+        start=(-12.0, 6.0, 90.0),
+        brick_station=(-13.5, 1.0),
+        yard=(-19.5, 1.0),
+        money_station=(-13.5, 11.0),
+        pile=(-19.5, 11.0),
+        upgrade_zone=(-21.5, 6.0),
+        dirt_per_brick=10,
+        crossing={"at": (21.0, 6.0), "yaw": 90, "river": 14.0, "bricks": 31, "banks": 30.0},
+        trees=[(-23.5, 18.5), (-23.0, -6.5), (-9.0, 18.5), (10.0, 18.0), (16.5, -6.0), (2.0, -6.5),
+               (37.0, 0.0), (38.0, 12.0), (36.5, -6.0)],
+        decor=[{"kind": "ring", "at": (12.0, -4.5), "amount": 12, "radius": 1.0, "rings": 3, "growth": 0.05},
+               {"kind": "box", "at": (-1.0, 17.5), "width": 6, "depth": 2, "hollow": False, "spread": 1.2}],
+    ),
+    level(
+        "level_03", "level_04", "lagoon", "treasure: every layer hides many diamonds",
+        pit_origin=(-7.0, -7.0),
+        size=14,
+        layers=4,
+        thickness=0.18,
+        # Wet sand over coral: pink and orange reefs down to deep violet.
+        layer_colors=["#F1E3C8", "#FFADAD", "#FF7B54", "#8E44AD"],
+        diamonds_per_layer=30,
+        ground_rect=(-19.0, -14.0, 24.0, 14.0),
+        start=(12.0, 0.0, 270.0),
+        brick_station=(12.0, -6.0),
+        yard=(18.0, -6.0),
+        money_station=(12.0, 6.0),
+        pile=(18.0, 6.0),
+        upgrade_zone=(19.5, 0.0),
+        dirt_per_brick=11,
+        crossing={"at": (-19.0, 0.0), "yaw": 270, "river": 14.0, "bricks": 33, "banks": 28.0},
+        trees=[(21.5, 11.5), (21.5, -11.5), (-16.5, 11.0), (-16.5, -11.5), (3.0, 11.5), (3.0, -11.5),
+               (-37.0, 8.0), (-38.0, -6.0)],
+        decor=[{"kind": "ring", "at": (-12.0, 10.0), "amount": 9, "radius": 1.3, "rings": 1},
+               {"kind": "box", "at": (8.0, -11.5), "width": 5, "depth": 2, "nth": 0.5, "spread": 1.1}],
+        buoys=6,
+    ),
+    level(
+        "level_04", "level_05", "orchard", "rewards to burst: crates of apples stand in the way",
+        pit_origin=(-7.5, -0.5),
+        size=15,
+        layers=4,
+        thickness=0.18,
+        layer_colors=["#E9D8A6", "#EE9B00", "#CA6702", "#9B2226"],
+        diamonds_per_layer=8,
+        ground_rect=(-17.0, -19.0, 17.0, 18.0),
+        start=(0.0, -8.0, 0.0),
+        brick_station=(-10.5, -6.0),
+        yard=(-10.5, -12.0),
+        money_station=(10.5, -6.0),
+        pile=(10.5, -12.0),
+        upgrade_zone=(0.0, -15.0),
+        dirt_per_brick=12,
+        crossing={"at": (0.0, 18.0), "yaw": 0, "river": 14.0, "bricks": 36, "banks": 32.0},
+        trees=[(-14.5, 14.0), (-14.5, 8.0), (-14.5, 2.0), (14.5, 14.0), (14.5, 8.0), (14.5, 2.0),
+               (-14.5, -16.5), (14.5, -16.5), (-5.0, 35.0), (6.0, 34.0)],
+        # Crates in rows between the pit and the stations and on the way to the bridge.
+        holders=[{"at": (-5.0, -5.0), "count": (4, 1, 2), "offset": (3.3, 0, 2.2)},
+                 {"at": (-8.5, 16.0), "count": (3, 1, 1), "offset": (2.2, 0, 0)},
+                 {"at": (4.5, 16.0), "count": (3, 1, 1), "offset": (2.2, 0, 0)}],
+        decor=[{"kind": "box", "at": (-13.5, -9.0), "width": 2, "depth": 6, "spread": 1.0},
+               {"kind": "ring", "at": (13.5, -1.5), "amount": 8, "radius": 1.0, "rings": 2}],
+    ),
+    level(
+        "level_05", "level_06", "quarry", "a second kind of station: the chute that takes a whole load",
+        pit_origin=(-7.0, -7.0),
+        size=15,
+        layers=5,
+        thickness=0.16,
+        layer_colors=["#CED4DA", "#ADB5BD", "#8D99AE", "#6C757D", "#495057"],
+        diamonds_per_layer=10,
+        ground_rect=(-29.0, -19.0, 20.0, 15.0),
+        start=(-13.0, 0.0, 90.0),
+        brick_station=(-14.5, -6.0),
+        yard=(-20.5, -6.0),
+        chute_station=(-14.5, -13.0),
+        money_station=(-14.5, 6.0),
+        pile=(-20.5, 6.0),
+        upgrade_zone=(-23.5, 0.0),
+        dirt_per_brick=13,
+        crossing={"at": (20.0, 0.0), "yaw": 90, "river": 16.0, "bricks": 40, "banks": 30.0},
+        trees=[(-26.5, 12.5), (-26.5, -16.5), (-7.0, 12.5), (8.0, 12.5), (15.0, -16.0), (0.0, -16.5),
+               (38.0, -7.0), (39.0, 8.0)],
+        decor=[{"kind": "box", "at": (-4.0, -16.0), "width": 6, "depth": 2, "hollow": False, "spread": 1.3},
+               {"kind": "ring", "at": (12.0, 10.5), "amount": 12, "radius": 1.5, "rings": 2, "growth": 0.08}],
+    ),
+    level(
+        "level_06", "level_07", "forest", "under the roofs: the station sheds fade while you work under them",
+        pit_origin=(-8.0, -1.0),
+        size=16,
+        layers=5,
+        thickness=0.16,
+        layer_colors=["#B5E48C", "#76C893", "#52B69A", "#34A0A4", "#1A759F"],
+        diamonds_per_layer=10,
+        ground_rect=(-18.0, -20.0, 18.0, 19.0),
+        start=(0.0, -8.5, 0.0),
+        brick_station=(-11.0, -7.0),
+        yard=(-11.0, -13.0),
+        money_station=(11.0, -7.0),
+        pile=(11.0, -13.0),
+        upgrade_zone=(0.0, -16.0),
+        dirt_per_brick=14,
+        crossing={"at": (0.0, 19.0), "yaw": 0, "river": 16.0, "bricks": 44, "banks": 34.0},
+        trees=[(-15.5, 16.5), (-15.5, 11.0), (-15.5, 5.5), (-15.5, 0.0), (15.5, 16.5), (15.5, 11.0),
+               (15.5, 5.5), (15.5, 0.0), (-15.5, -18.0), (15.5, -18.0), (-6.0, 37.0), (7.0, 38.0), (0.0, 40.0)],
+        sheds=True,
+        decor=[{"kind": "ring", "at": (-6.0, -17.0), "amount": 10, "radius": 1.1, "rings": 2},
+               {"kind": "ring", "at": (6.0, -17.0), "amount": 10, "radius": 1.1, "rings": 2}],
+    ),
+    level(
+        "level_07", "level_08", "tundra", "the long haul: the stations stand far from the pit and the river",
+        pit_origin=(-8.0, -4.0),
+        size=16,
+        layers=5,
+        thickness=0.16,
+        layer_colors=["#BDE0FE", "#90E0EF", "#48CAE4", "#0096C7", "#023E8A"],
+        diamonds_per_layer=10,
+        ground_rect=(-20.0, -27.0, 20.0, 16.0),
+        start=(0.0, -12.0, 0.0),
+        brick_station=(-12.0, -15.0),
+        yard=(-12.0, -21.0),
+        money_station=(12.0, -15.0),
+        pile=(12.0, -21.0),
+        upgrade_zone=(0.0, -23.0),
+        dirt_per_brick=13,
+        crossing={"at": (0.0, 16.0), "yaw": 0, "river": 18.0, "bricks": 48, "banks": 36.0},
+        trees=[(-17.5, 13.0), (-17.5, 5.0), (-17.5, -3.0), (17.5, 13.0), (17.5, 5.0), (17.5, -3.0),
+               (-17.5, -24.5), (17.5, -24.5), (-8.0, 37.0), (9.0, 38.0)],
+        decor=[{"kind": "box", "at": (-17.0, -12.0), "width": 2, "depth": 6, "hollow": True, "spread": 1.2},
+               {"kind": "ring", "at": (15.0, -7.0), "amount": 9, "radius": 1.3, "rings": 3}],
+    ),
+    level(
+        "level_08", "level_01", "canyon", "the great crossing: six layers and a long bridge over a lava river",
+        pit_origin=(-8.5, -8.5),
+        size=17,
+        layers=6,
+        thickness=0.15,
+        layer_colors=["#FFBA08", "#FAA307", "#F48C06", "#DC2F02", "#9D0208", "#370617"],
+        diamonds_per_layer=12,
+        ground_rect=(-30.0, -20.0, 21.0, 16.0),
+        start=(-14.0, 0.0, 90.0),
+        brick_station=(-15.5, -6.5),
+        yard=(-21.5, -6.5),
+        money_station=(-15.5, 6.5),
+        pile=(-21.5, 6.5),
+        upgrade_zone=(-24.5, 0.0),
+        dirt_per_brick=12,
+        crossing={"at": (21.0, 0.0), "yaw": 90, "river": 24.0, "bricks": 61, "banks": 34.0},
+        trees=[(-27.5, 13.5), (-27.5, -17.5), (-8.0, 13.5), (8.0, 13.5), (16.0, -17.5), (0.0, -17.5),
+               (48.0, -8.0), (49.0, 9.0)],
+        decor=[{"kind": "ring", "at": (12.0, -13.0), "amount": 16, "radius": 1.0, "rings": 4, "growth": 0.06},
+               {"kind": "box", "at": (-4.0, 12.5), "width": 7, "depth": 2, "nth": 0.5, "spread": 1.2}],
+        buoys=0,
+    ),
 ]
 
 # Shared designer values (the vehicle and stations are the same in every level).
@@ -99,7 +266,11 @@ STEP_OFFSET = 0.45        # highest step the vehicle climbs: two layers (every t
 VEHICLE_RADIUS = 0.7
 MONEY_PER_UNIT = 25       # a full load of 20 at the money station pays 500
 PRODUCTION_DIVIDER = 100
+CHUTE_DIVIDER = 12        # the quarry's chute makes a load into at most 23 bricks
 END_DURATION = 9.0        # one full turn of the end camera at 40 degrees per second
+DIG_CLIPS = ["dig"]       # the digging sounds, one drawn at random for each broken piece
+COLLECTOR_HEIGHT = 400.0  # the money collector's column over the vehicle
+FADE_LAYER = 8            # scenery on this layer fades when it stands between the camera and the vehicle
 
 # Materials: every colour a level needs, one shared data asset each. Renderers that the game
 # recolours (pieces, bricks, bridge planks) use a white material and get their colour per renderer.
@@ -139,6 +310,37 @@ MATERIALS = {
     "MatDebris": ("lit", "#8D7B68"),
     "MatLoadLiquid": ("liquid", "#FFFFFF"),
     "MatUpgradePad": ("lit", "#7B61FF"),
+    # The themes' grounds, props and decoration.
+    "MatFlowers": ("lit", "#F28482"),
+    "MatCactus": ("lit", "#5C8D3E"),
+    "MatBeach": ("lit", "#F6E3B4"),
+    "MatBeachWet": ("lit", "#E0C48C"),
+    "MatShell": ("lit", "#FFC6D3"),
+    "MatAutumnGrass": ("lit", "#A3B35A"),
+    "MatAutumnLeaves": ("lit", "#E76F51"),
+    "MatPumpkin": ("lit", "#F4A261"),
+    "MatGravel": ("lit", "#A8A29E"),
+    "MatRock": ("lit", "#78716C"),
+    "MatMoss": ("lit", "#52796F"),
+    "MatForestFloor": ("lit", "#354F52"),
+    "MatPine": ("lit", "#2D6A4F"),
+    "MatMushroom": ("lit", "#D62828"),
+    "MatSnow": ("lit", "#F1F5F9"),
+    "MatSnowDeep": ("lit", "#DCE3EA"),
+    "MatIceWater": ("transparent", "#7FB7D9B0"),
+    "MatPineSnow": ("lit", "#40765A"),
+    "MatIce": ("lit", "#BDE0FE"),
+    "MatRedRock": ("lit", "#B5563A"),
+    "MatBasalt": ("lit", "#3A3335"),
+    "MatLava": ("transparent", "#FF5400E0"),
+    "MatEmber": ("lit", "#FF7B00"),
+    "MatCrate": ("lit", "#C08552"),
+    "MatApple": ("lit", "#FFFFFF"),
+    "MatGold": ("lit", "#FFC300"),
+    # The guide lines, bright and unlit so they read on every ground.
+    "MatGuide": ("unlit", "#FFFFFF"),
+    # A roof that the game can make see-through (its colour's alpha), so a transparent shader.
+    "MatShedRoof": ("transparent", "#8C5A3C"),
 }
 
 # The vehicle's track material scrolls a striped texture.
@@ -187,11 +389,14 @@ def comp(type_name, enabled=None, **fields):
     return c
 
 
-def obj(name, pos=None, rot=None, scale=None, comps=(), children=(), tag=None, active=None, compact=False):
+def obj(name, pos=None, rot=None, scale=None, comps=(), children=(), tag=None, active=None, compact=False,
+        layer=None):
     o = Compact() if compact else {}
     o["name"] = name
     if tag is not None:
         o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
     if active is not None:
         o["active"] = active
     if pos is not None and any(abs(x) > 1e-9 for x in pos):
@@ -361,9 +566,10 @@ def vehicle(start):
                comps=[particles(looping=True, duration=1, emissionRate=45, startLifetime=0.7, startSpeed=3,
                                 startSize=0.16, gravityModifier=1.5, shapeAngle=15, maxParticles=60)])
     loader_collider = obj("LoaderCollider", tag="Loader", comps=[
-        # Covers the bucket and the body down to the tracks: what it touches of the open layer breaks.
-        # Reaching a little below the tracks, it also digs the open layer one terrace down.
-        comp("BoxCollider", isTrigger=True, size=[1.7, 1.0, 2.9], center=[0, 0.3, 0.35]),
+        # Covers the bucket and the body down to just above the tracks' bottom: what it touches of
+        # the open layer breaks. It never reaches into the solid layer the vehicle stands on, so when
+        # that layer opens and the vehicle sinks onto the next, it enters every piece it sinks into.
+        comp("BoxCollider", isTrigger=True, size=[1.7, 1.0, 2.9], center=[0, 0.55, 0.35]),
         comp("Loader", holder=ref(C + "Deck/BrickHolder"), centerOffset=[-0.27, 0.14, -0.17],
              offset=[0.54, 0.27, 0.34], rotation=[0, 0, 0], layout=[2, 2], loadAnimationDuration=0.35,
              loadAnimationType="OutBack"),
@@ -376,8 +582,10 @@ def vehicle(start):
         comp("Sucker", SuckPoint=ref(V + "SuckPoint"), SuckSpeed=4,
              SuckingCurve=curve((0, 0, 0, 0), (1, 1, 2, 0))),
     ])
+    # A column over the vehicle: driving under a pile collects its bundles however high it has
+    # grown (a pile nobody empties grows without end).
     collector = obj("MoneyCollector", tag="Player", comps=[
-        comp("SphereCollider", isTrigger=True, radius=0.9, center=[0, 0.5, 0]),
+        comp("BoxCollider", isTrigger=True, size=[1.8, COLLECTOR_HEIGHT, 1.8], center=[0, COLLECTOR_HEIGHT / 2, 0]),
     ])
     return obj("Vehicle", pos=(x, 0, z), rot=(0, heading, 0), comps=[
         comp("CharacterBody", radius=VEHICLE_RADIUS, height=1.6, center=[0, 0.8, 0], stepOffset=STEP_OFFSET,
@@ -392,6 +600,7 @@ def vehicle(start):
     ], children=[
         chassis,
         obj("SuckPoint", pos=(0, 0.55, 1.4)),
+        obj("GuideStart", pos=(0, 0.15, 0)),
         pour, loader_collider, sucker, collector,
     ])
 
@@ -427,7 +636,8 @@ def piece(L, layer, row, col, rect):
         comp("CollectableColoring"),
         comp("SphereCollider", isTrigger=True, radius=0.6),
         comp("Pickable", collider=ref(path + "/Chunk"), inventory=asset("Inventory")),
-        sound("dig"),
+        # The most frequent sound of the game: a different dig each time.
+        comp("AudioPlayerRandom", audioHandler=asset("AudioHandler"), clips=DIG_CLIPS, canOverlap=False),
     ]))
     look = Compact(obj("Look", scale=(0.96, t, 0.96), comps=[mesh("MatPiece"), comp("CollectableColoring")]))
     burst = Compact(obj("Burst", rot=(-90, 0, 0), comps=[
@@ -565,6 +775,214 @@ def tree(name, x, z, leaves, scale=1.0):
     ])
 
 
+def palm(name, x, z, leaves, scale=1.0):
+    s = scale
+    fronds = [block("Frond%d" % i, (0.7 * s * math.sin(math.radians(a)), 3.0 * s, 0.7 * s * math.cos(math.radians(a))),
+                    (0.35 * s, 0.08 * s, 1.6 * s), leaves, rot=(-18, a, 0)) for i, a in enumerate(range(0, 360, 72))]
+    return obj(name, pos=(x, 0, z), children=[
+        block("Trunk", (0.15 * s, 1.5 * s, 0), (0.28 * s, 3.0 * s, 0.28 * s), "MatTrunk", shape="cylinder",
+              rot=(0, 0, -5)),
+    ] + fronds)
+
+
+def pine(name, x, z, leaves, scale=1.0):
+    s = scale
+    tiers = [block("Tier%d" % i, (0, (1.2 + 0.9 * i) * s, 0), ((2.0 - 0.5 * i) * s, 0.9 * s, (2.0 - 0.5 * i) * s),
+                   leaves, rot=(0, 45 * (i % 2), 0)) for i in range(4)]
+    return obj(name, pos=(x, 0, z), children=[
+        block("Trunk", (0, 0.6 * s, 0), (0.3 * s, 1.2 * s, 0.3 * s), "MatTrunk", shape="cylinder"),
+    ] + tiers)
+
+
+def rock(name, x, z, material, scale=1.0):
+    s = scale
+    return obj(name, pos=(x, 0, z), children=[
+        block("Boulder", (0, 0.5 * s, 0), (2.2 * s, 1.4 * s, 1.8 * s), material, shape="sphere"),
+        block("Chip", (0.9 * s, 0.3 * s, 0.6 * s), (0.9 * s, 0.7 * s, 0.8 * s), material, shape="sphere"),
+    ])
+
+
+def cactus(name, x, z, material, scale=1.0):
+    s = scale
+    return obj(name, pos=(x, 0, z), children=[
+        block("Stem", (0, 1.1 * s, 0), (0.45 * s, 2.2 * s, 0.45 * s), material, shape="capsule"),
+        block("ArmL", (-0.45 * s, 1.3 * s, 0), (0.3 * s, 0.9 * s, 0.3 * s), material, shape="capsule"),
+        block("ArmR", (0.42 * s, 1.6 * s, 0), (0.28 * s, 0.8 * s, 0.28 * s), material, shape="capsule"),
+    ])
+
+
+PROPS = {"tree": tree, "palm": palm, "pine": pine, "rock": rock, "cactus": cactus}
+
+
+def scenery(L):
+    make = PROPS[L["prop"]]
+    return obj("Scenery", children=[make("Tree%d" % i, x, z, L["tree_leaves"], 1.0 + 0.15 * ((i * 7) % 3))
+                                    for i, (x, z) in enumerate(L["trees"])])
+
+
+# ---------------------------------------------------------------------------------------------
+# Laid out at the level's start: decoration by the formation spawners, pickables holders by the
+# holder spawner. The level's `LevelSetup` calls their Spawn on its first frame.
+
+
+def decor_template(theme):
+    """A small prop of the theme, turned and sized at random where it is copied."""
+    t = THEMES[theme]
+    m = t["deco"]
+    shapes = {
+        "meadow": [block("Stem", (0, 0.2, 0), (0.05, 0.4, 0.05), "MatLeaves"),
+                   block("Bloom", (0, 0.42, 0), (0.28, 0.12, 0.28), m, shape="sphere")],
+        "desert": [block("Stone", (0, 0.12, 0), (0.5, 0.25, 0.4), m, shape="sphere")],
+        "lagoon": [block("Shell", (0, 0.06, 0), (0.35, 0.12, 0.3), m, shape="sphere"),
+                   block("Ridge", (0, 0.1, 0), (0.06, 0.06, 0.3), "MatGateWhite")],
+        "orchard": [block("Pumpkin", (0, 0.22, 0), (0.55, 0.42, 0.55), m, shape="sphere"),
+                    block("Stalk", (0, 0.48, 0), (0.06, 0.14, 0.06), "MatLeaves")],
+        "quarry": [block("Block", (0, 0.2, 0), (0.5, 0.4, 0.45), m)],
+        "forest": [block("Stem", (0, 0.15, 0), (0.1, 0.3, 0.1), "MatGateWhite", shape="cylinder"),
+                   block("Cap", (0, 0.32, 0), (0.38, 0.16, 0.38), m, shape="sphere")],
+        "tundra": [block("Crystal", (0, 0.3, 0), (0.25, 0.6, 0.25), m, rot=(0, 45, 10))],
+        "canyon": [block("Ember", (0, 0.15, 0), (0.3, 0.3, 0.3), m, shape="sphere"),
+                   block("Ash", (0, 0.05, 0), (0.5, 0.1, 0.5), "MatBasalt", shape="sphere")],
+    }[theme]
+    return obj("Decor", comps=[comp("RandomRotation"), comp("RandomScale", scaleRange=[0.7, 1.3])],
+               children=shapes)
+
+
+def decor_spawners(L):
+    out = []
+    for i, d in enumerate(L["decor"]):
+        x, z = d["at"]
+        if d["kind"] == "box":
+            formation = comp("BoxFormation", _unitWidth=d["width"], _unitDepth=d["depth"],
+                             _hollow=d.get("hollow", False), _nthOffset=d.get("nth", 0.0), _noise=0.3,
+                             Spread=d.get("spread", 1.0))
+        else:
+            formation = comp("RadialFormation", _amount=d["amount"], _radius=d["radius"],
+                             _radiusGrowthMultiplier=d.get("growth", 0.0), _rotations=1, _rings=d["rings"],
+                             _ringOffset=0.8, _nthOffset=0.4, _noise=0.3, Spread=1.0)
+        out.append(obj("Decor%d" % i, pos=(x, 0, z), comps=[
+            comp("Spawner", toSpawn=template("decor_" + L["theme"])), formation]))
+    return out
+
+
+HOLDER_COLOR = "#D62828"
+
+
+def crate_template():
+    """Three heaps of apples on a pallet, grouped: driving through a heap bursts it, its apples hop
+    and fly into the loader. The group colours its apples and makes the heaps touchable when it is
+    set up; the heaps' set-up gives the loose apples on top their part."""
+    heaps = []
+    for h, hx in enumerate((-0.8, 0.0, 0.8)):
+        apples = []
+        for a, (ax, ay, az) in enumerate([(-0.18, 0.12, -0.15), (0.18, 0.12, -0.15), (-0.18, 0.12, 0.15),
+                                          (0.18, 0.12, 0.15), (0.0, 0.32, 0.0)]):
+            # The lower four carry their part from the file; the top one gets it from the set-up.
+            parts = [comp("Pickables", settings=asset("PickablesSettings"))] if a < 4 else []
+            apples.append(obj("Apple%d" % a, pos=(ax, ay, az), scale=(0.26, 0.26, 0.26),
+                              comps=[mesh("MatApple", "sphere")] + parts))
+        heaps.append(obj("Heap%d" % h, pos=(hx, 0.2, 0), comps=[
+            comp("BoxCollider", isTrigger=True, size=[0.8, 1.2, 1.0], center=[0, 0.4, 0]),
+            comp("PickablesHolder")], children=apples))
+    first = [{"target": ref("Heap%d" % h), "operation": "Spawn"} for h in range(3)]
+    return obj("AppleCrates", comps=[
+        comp("PickablesHolderLayer"),
+        comp("LevelSetup", first=first, color=HOLDER_COLOR, withColor=[{"target": ref("."), "operation": "Init"}],
+             then=[{"target": ref("."), "operation": "EnableLayer"}])],
+        children=[block("Pallet", (0, 0.06, 0), (2.5, 0.12, 1.1), "MatCrate")] + heaps)
+
+
+def holder_spawners(L):
+    out = []
+    for i, h in enumerate(L["holders"] or []):
+        x, z = h["at"]
+        out.append(obj("Crates%d" % i, pos=(x, 0, z), comps=[
+            comp("PickablesHolderSpawner", pickableToSpawn=template("crates"), pickablesNumber=list(h["count"]),
+                 pickableOffset=list(h["offset"]))]))
+    return out
+
+
+def level_setup(L):
+    calls = [{"target": ref("Decor/Decor%d" % i), "operation": "Spawn"} for i in range(len(L["decor"]))]
+    calls += [{"target": ref("Decor/Crates%d" % i), "operation": "Spawn"} for i in range(len(L["holders"] or []))]
+    return obj("LevelSetup", comps=[comp("LevelSetup", first=calls)])
+
+
+# ---------------------------------------------------------------------------------------------
+# Guide lines: from the vehicle to where it should go next.
+
+
+def guides(L):
+    def line(name, target, color, marker_at):
+        return obj(name, comps=[
+            comp("LineRenderer", material=asset("MatGuide"), width=0.28, color=color, useWorldSpace=True),
+            comp("Indicator", source=ref("Vehicle/GuideStart"), target=ref(target))], children=[
+            # A marker over the destination that pops each time the line appears.
+            obj("Marker", pos=marker_at, comps=[comp("OnEnablePunch", punchScale=0.4, duration=0.5, vibrato=6,
+                                                     elasticity=0.6)], children=[
+                block("Arrow", (0, 0, 0), (0.5, 0.5, 0.5), "MatGuide", rot=(45, 0, 45),
+                      extra=[comp("SelfRotation", direction=[0, 1, 0], speed=40)])])])
+
+    def above(xz, h=3.6):
+        return (xz[0], h, xz[1])
+
+    bridgehead = crossing_point(L, 0, -2.4)
+    return obj("Guides", comps=[
+        comp("Indicators", inventory=asset("Inventory"), upgrades=asset("UpgradeHandler"),
+             loader=ref("Vehicle/LoaderCollider"), unloadIndicator=ref("Guides/Unload"),
+             buildIndicator=ref("Guides/Build"), upgradeIndicator=ref("Guides/Upgrade"))], children=[
+        line("Unload", "BrickStation/GuideEnd", "#FF5A5F", above(L["brick_station"])),
+        line("Build", "Crossing/Bridgehead", "#FFD166", above(bridgehead)),
+        line("Upgrade", "UpgradeZone/GuideEnd", "#B197FC", above(L["upgrade_zone"], 4.2)),
+    ])
+
+
+def crossing_point(L, lx, lz):
+    """A point of the crossing's own frame in world x, z."""
+    C = L["crossing"]
+    ax, az = C["at"]
+    yaw = math.radians(C["yaw"])
+    return (ax + lx * math.cos(yaw) + lz * math.sin(yaw), az - lx * math.sin(yaw) + lz * math.cos(yaw))
+
+
+# ---------------------------------------------------------------------------------------------
+# Sheds: a roof over a station's pad that fades while the vehicle works under it, or whenever it
+# stands between the camera and the vehicle.
+
+
+SHED_FULL = "#8C5A3CFF"
+SHED_FADED = "#8C5A3C50"
+
+
+def shed(L, station):
+    x, z = L[station]
+    goods = L["yard"] if station == "brick_station" else L["pile"]
+    d, p = station_frame(L, L[station], goods)
+    name = "Shed" + ("Bricks" if station == "brick_station" else "Money")
+    # Posts on the building's side only: the open sides face the pit and the yard.
+    posts = [block("Post%d" % i, (p[0] * 2.1 + q[0] * 1.6, 1.6, p[1] * 2.1 + q[1] * 1.6), (0.22, 3.2, 0.22),
+                   "MatWoodDark", solid=True) for i, q in enumerate(((d[0], d[1]), (-d[0], -d[1])))]
+    return obj(name, pos=(x, 0, z), children=[
+        # Level with the camera's line to a vehicle under it, and reaching far enough south.
+        obj("Roof", pos=(0, 3.4, -0.6), scale=(4.4, 0.16, 5.4), layer=FADE_LAYER, comps=[
+            mesh("MatShedRoof"), comp("BoxCollider")]),
+        obj("Shade", comps=[comp("BoxCollider", isTrigger=True, size=[3.4, 2.4, 3.4], center=[0, 1.2, 0]),
+                            comp("TransparentTrigger", transparentBlock=ref("Sheds/" + name + "/Roof"),
+                                 transparentColor=SHED_FADED, fullColor=SHED_FULL)]),
+    ] + posts)
+
+
+def sheds(L):
+    if not L["sheds"]:
+        return None
+    return obj("Sheds", children=[
+        shed(L, "brick_station"), shed(L, "money_station"),
+        # Whatever stands first between the camera and the vehicle on the fading layer fades.
+        obj("ViewFade", comps=[comp("TransparentBlockingView", loader=ref("Vehicle"), layerToEffect=1 << FADE_LAYER,
+                                    transparentColor=SHED_FADED, fullColor=SHED_FULL)]),
+    ])
+
+
 # ---------------------------------------------------------------------------------------------
 # Stations.
 
@@ -608,6 +1026,7 @@ def brick_station(L):
         sound("brick_made"),
     ], children=[
         block("Pad", (0, 0.03, 0), (3.4, 0.06, 3.4), "MatStone"),
+        obj("GuideEnd", pos=(0, 0.15, 0)),
         obj("Hopper", pos=(p[0] * 2.5, 0, p[1] * 2.5), rot=(0, yaw_of(d), 0), children=[
             block("Base", (0, 0.45, 0), (1.4, 0.9, 1.4), "MatBrickStation", solid=True),
             block("Funnel", (0, 1.15, 0), (1.8, 0.5, 1.8), "MatBrickStation"),
@@ -682,6 +1101,27 @@ def money_station(L):
     ])
 
 
+def chute_station(L):
+    """The quarry's chute: a second way into the yard that swallows any load in a steady stream
+    (the bigger the load, the more each brick takes)."""
+    if not L["chute_station"]:
+        return None
+    x, z = L["chute_station"]
+    d, p = station_frame(L, L["chute_station"], L["yard"])
+    return obj("ChuteStation", pos=(x, 0, z), comps=[
+        comp("BoxCollider", isTrigger=True, size=[3.2, 2.0, 3.2], center=[0, 1.0, 0]),
+        comp("PickableUnloading", inventory=asset("Inventory"), production=ref("BrickYard"),
+             productionDivider=CHUTE_DIVIDER, unloaderTag="Loader"),
+    ], children=[
+        block("Pad", (0, 0.03, 0), (3.4, 0.06, 3.4), "MatStone"),
+        obj("Chute", pos=(p[0] * 2.5, 0, p[1] * 2.5), rot=(0, yaw_of(d), 0), children=[
+            block("Tower", (0, 1.0, 0), (1.2, 2.0, 1.2), "MatBrickStation", solid=True),
+            block("Slide", (0, 1.6, 0.75), (0.7, 0.12, 0.5), "MatMetal", rot=(-25, 0, 0)),
+            block("Cap", (0, 2.1, 0), (1.4, 0.2, 1.4), "MatVehicleDark", solid=True),
+        ]),
+    ])
+
+
 def money_pile(L):
     x, z = L["pile"]
     d, p = station_frame(L, L["money_station"], L["pile"])
@@ -704,11 +1144,15 @@ def upgrade_zone(L):
         comp("UpgradeTrigger", upgradeTriggerTag="Loader", upgrade=asset("UpgradeHandler")),
     ], children=[
         block("Pad", (0, 0.03, 0), (3.4, 0.06, 3.4), "MatUpgradePad"),
+        obj("GuideEnd", pos=(0, 0.15, 0)),
         block("PostL", (-1.75, 1.2, 0), (0.2, 2.4, 0.2), "MatFence"),
         block("PostR", (1.75, 1.2, 0), (0.2, 2.4, 0.2), "MatFence"),
         block("Beam", (0, 2.45, 0), (3.8, 0.3, 0.3), "MatUpgradePad"),
-        block("Arrow", (0, 2.95, 0), (0.35, 0.6, 0.1), "MatFlag"),
-        block("ArrowHead", (0, 3.3, 0), (0.45, 0.45, 0.1), "MatFlag", rot=(0, 0, 45)),
+        # The arrow over the arch turns slowly: the pad can be found from every side.
+        obj("Pointer", pos=(0, 2.95, 0), comps=[comp("SelfRotation", direction=[0, 1, 0], speed=25)], children=[
+            block("Arrow", (0, 0, 0), (0.35, 0.6, 0.1), "MatFlag"),
+            block("ArrowHead", (0, 0.35, 0), (0.45, 0.45, 0.1), "MatFlag", rot=(0, 0, 45)),
+        ]),
     ])
 
 
@@ -729,6 +1173,27 @@ def hud():
         return v
 
     copy = rebase(root)
+    # The interface's feel, where the template does not bring it yet: buttons squeeze when tapped,
+    # the balance punches when it changes, a button's level text shakes when a purchase raises it.
+    feel = {
+        "Money/Amount": comp("TextAnimatorPunch", animationType="Scale", duration=0.06, punch=[0.35, 0.35, 0],
+                             vibrato=6, elasticity=0.5),
+    }
+    for b in ("SpeedButton", "PowerButton", "CapacityButton"):
+        feel["UpgradePanel/Window/" + b] = comp("ClickAnimation", duration=0.25, scale=0.9, type="OutQuad")
+        feel["UpgradePanel/Window/%s/Level" % b] = comp("TextAnimatorShake", animationType="Rotation",
+                                                         duration=0.05, strength=[0, 0, 12], vibrato=8,
+                                                         randomness=45)
+
+    def add_feel(o, path):
+        extra = feel.get(path)
+        if extra and not any(c["type"] == extra["type"] for c in o.get("components", [])):
+            o.setdefault("components", []).append(extra)
+        for c in o.get("children", []):
+            add_feel(c, (path + "/" if path else "") + c["name"])
+
+    for c in copy.get("children", []):
+        add_feel(c, c["name"])
     # The upgrade panel closes on its first frame; authored closed, it cannot catch a touch that
     # begins in the level's very first frame (which would then never steer).
     for child in copy.get("children", []):
@@ -799,17 +1264,66 @@ def crossing(L):
                   bursts=[{"time": 0.1 * i, "count": 45}], startLifetime=1.6, startSpeed=7, startSize=0.22,
                   startColor=color, gravityModifier=0.5, shapeAngle=25, maxParticles=90)])
         for i, (sx, dz, color) in enumerate([(-4.0, 0.0, "#FFD166"), (0.0, 1.5, "#EF476F"), (4.0, 0.5, "#06D6A0")])]
-    celebration = obj("Celebration", active=False, children=fireworks)
-    # The building camera watches the bridge from the side; the end camera circles its middle.
+    # The level end switches the celebration on: its set-up starts the pool show, which lifts the
+    # trophy on the far shore and, two seconds later, sets off the finale round it.
+    celebration = obj("Celebration", active=False, comps=[
+        comp("LevelSetup", then=[{"target": ref(P + "EndPool"), "operation": "StartPool"}])], children=fireworks)
+    finale = obj("Finale", active=False, children=[
+        obj("Burst%d" % i, pos=(sx, 0.8, river + 6.0), rot=(-90, 0, 0), comps=[
+            particles(looping=True, playOnEnable=True, duration=0.9, emissionRate=0,
+                      bursts=[{"time": 0.15 * i, "count": 30}], startLifetime=1.2, startSpeed=6, startSize=0.2,
+                      startColor=color, gravityModifier=0.4, shapeAngle=30, maxParticles=60)])
+        for i, (sx, color) in enumerate([(-2.0, "#FFC300"), (2.0, "#FFFFFF")])])
+    trophy = obj("Trophy", pos=(0, 0, river + 6.0), comps=[comp("SelfRotation", direction=[0, 1, 0], speed=30)],
+                 children=[
+        block("Plinth", (0, 0.3, 0), (1.6, 0.6, 1.6), "MatStone"),
+        block("Stem", (0, 0.95, 0), (0.25, 0.7, 0.25), "MatGold", shape="cylinder"),
+        block("Cup", (0, 1.65, 0), (0.9, 0.8, 0.9), "MatGold", shape="sphere"),
+        block("HandleL", (-0.55, 1.7, 0), (0.12, 0.45, 0.12), "MatGold"),
+        block("HandleR", (0.55, 1.7, 0), (0.12, 0.45, 0.12), "MatGold"),
+    ])
+    end_pool = obj("EndPool", comps=[
+        comp("LevelEndPool", cameraController=ref(P + "PoolCamera"), pool=ref(P + "Trophy"),
+             objectsToEnable=[ref(P + "Finale")], objectsToDisable=[ref(P + "Flag0"), ref(P + "Flag1")],
+             poolDelay=2.0, cameraRotationSpeed=30, cameraRotationAnimationType="Linear")])
+    # The pool show's own camera stands below the end camera's priority: the circling end view
+    # stays in charge, and the trophy and the finale come into it. Its distance to the (now
+    # stopped) vehicle is kept by the camera shift.
+    pool_cam = obj("PoolCamera", pos=(0, 4.0, river * 0.5), comps=[
+        comp("VirtualCamera", priority=25, lookAt=ref(P + "Trophy"), fieldOfView=50, blendDuration=2.0),
+        comp("GuiCamera", loader=ref("Vehicle"))])
+    # The building camera watches the bridge from the side; the end camera circles a point between
+    # the vehicle at the bridgehead and the bridge, far enough out to keep both in the picture.
     build_cam = obj("BuildCamera", pos=(7.0, 6.5, -4.0), comps=[
         comp("VirtualCamera", priority=20, lookAt=ref(P + "BridgeMiddle"), fieldOfView=50, blendDuration=1.0)])
-    end_cam = obj("EndCamera", pos=(0, 0, river / 2), comps=[
+    pivot = min(river * 0.3, 5.0)
+    end_cam = obj("EndCamera", pos=(0, 0, pivot), comps=[
         comp("VirtualCamera", priority=30, follow=ref(P + "EndCamera/Eye"), lookAt=ref(P + "EndCamera"),
              lookAtOffset=[0, 0.5, 0], fieldOfView=50, blendDuration=2.0)],
-        children=[obj("Eye", pos=(0, 8.0, -14.0))])
+        children=[obj("Eye", pos=(0, 7.0 + river * 0.2, -(9.0 + river * 0.35)))])
+    buoys = [obj("Buoy%d" % i, pos=(bx, -0.45, river * f), children=[
+        obj("Float", comps=[comp("BuoyancyBob", positionStrength=0.12, rotationStrength=6)], children=[
+            block("Body", (0, 0.1, 0), (0.6, 0.45, 0.6), L["buoy_material"], shape="cylinder"),
+            block("Band", (0, 0.18, 0), (0.62, 0.1, 0.62), "MatGateWhite", shape="cylinder"),
+            block("Top", (0, 0.45, 0), (0.25, 0.3, 0.25), L["buoy_material"], shape="sphere"),
+        ])]) for i, (bx, f) in enumerate(buoy_spots(L))]
     return obj("Crossing", pos=(ax, 0, az), rot=(0, yaw, 0), children=[
-        bridge, finished, gate, obj("BridgeMiddle", pos=(0, 0, river / 2)), build_cam, end_cam,
-        celebration] + shore_rails + water + piers + flags)
+        bridge, finished, gate, obj("BridgeMiddle", pos=(0, 0, river / 2)), obj("Bridgehead", pos=(0, 0.2, -2.4)),
+        build_cam, end_cam, pool_cam, end_pool, trophy, finale,
+        celebration] + shore_rails + water + piers + flags + buoys)
+
+
+def buoy_spots(L):
+    """Where the buoys float: beside the bridge on both sides, never on its line."""
+    river, banks = L["crossing"]["river"], L["crossing"]["banks"]
+    spots = []
+    for i in range(L["buoys"]):
+        side = -1 if i % 2 == 0 else 1
+        x = side * (4.0 + 3.5 * (i // 2))
+        if abs(x) > banks / 2 - 1.5:
+            continue
+        spots.append((x, (0.3 + 0.2 * (i % 3)) if river > 0 else 0.5))
+    return spots
 
 
 # ---------------------------------------------------------------------------------------------
@@ -850,10 +1364,13 @@ def level_scene(L):
         ground(L),
         fences(L),
         surroundings(L),
-        brick_station(L), brick_yard(L), money_station(L), money_pile(L), upgrade_zone(L),
+        brick_station(L), brick_yard(L), chute_station(L), money_station(L), money_pile(L), upgrade_zone(L),
+        sheds(L),
         crossing(L),
-        obj("Scenery", children=[tree("Tree%d" % i, x, z, L["tree_leaves"], 1.0 + 0.15 * ((i * 7) % 3))
-                                 for i, (x, z) in enumerate(L["trees"])]),
+        scenery(L),
+        obj("Decor", children=decor_spawners(L) + holder_spawners(L)),
+        level_setup(L),
+        guides(L),
         hud(),
     ]
     return {"objects": [o for o in objects if o]}
@@ -904,6 +1421,9 @@ def outputs():
     files["templates/brick.json"] = dumps(brick_template()) + "\n"
     files["templates/money.json"] = dumps(money_template()) + "\n"
     files["templates/diamond.json"] = dumps(diamond_template()) + "\n"
+    files["templates/crates.json"] = dumps(crate_template()) + "\n"
+    for theme in sorted({L["theme"] for L in LEVELS}):
+        files["templates/decor_%s.json" % theme] = dumps(decor_template(theme)) + "\n"
     for name, (shader, color) in sorted(MATERIALS.items()):
         fields = {"shader": shader, "color": color}
         fields.update(MATERIAL_EXTRA.get(name, {}))

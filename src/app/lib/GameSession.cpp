@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/lib/AllTypes.h"
+#include "app/lib/LevelStats.h"
 #include "app/lib/Runner.h"
 #include "app/lib/StateDump.h"
 #include "app/lib/StopSignals.h"
@@ -93,6 +94,7 @@ bool GameSession::Start() {
   world_ = std::make_unique<platform::World>();
   db.RegisterScenes(*world_);
   levels_ = &world_->GetSystem<LevelWatch>();
+  world_->GetSystem<LevelStats>();
   platform::InputDevices& devices = world_->GetSystem<platform::InputDevices>();
   if (!options_.recordPath.empty()) recorder_.Start(devices);
   if (replay_) {
@@ -185,6 +187,7 @@ int GameSession::Finish() {
     pilot_.Stop();
     StateDump dump;
     dump.SetLevelsCompleted(levels_->Completed());
+    dump.CaptureLevelStats(world_->GetSystem<LevelStats>());
     dump.CaptureGame(*world_);
     // A headless autopilot run has nobody watching: say in one line how far it got.
     if (piloted && !window_) std::printf("digbridge: %s\n", dump.Summary().c_str());

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/lib/LevelStats.h"
 #include "game/core/GameManager.h"
 #include "game/core/Inventory.h"
 #include "game/core/UpgradeHandler.h"
@@ -138,8 +139,22 @@ void StateDump::CaptureStore(platform::SaveStore& store) {
   store_ = s.dump();
 }
 
+void StateDump::CaptureLevelStats(const LevelStats& stats) {
+  Json list = Json::array();
+  for (const LevelStats::Entry& e : stats.Completed()) {
+    list.push_back({{"scene", e.scene},
+                    {"seconds", e.seconds},
+                    {"moneyEarned", e.moneyEarned},
+                    {"moneySpent", e.moneySpent},
+                    {"upgradesBought", e.upgradesBought},
+                    {"bricksDelivered", e.bricksDelivered}});
+  }
+  levelStats_ = list.dump();
+}
+
 std::string StateDump::Text() const {
   Json j = game_.empty() ? Json::object() : Json::parse(game_);
+  if (!levelStats_.empty()) j["levelStats"] = Json::parse(levelStats_);
   if (!store_.empty()) j["store"] = Json::parse(store_);
   return j.dump(2) + "\n";
 }

@@ -8,6 +8,8 @@ class SaveStore;
 
 namespace app {
 
+class LevelStats;
+
 // The state of a run as JSON, for --dump: the scene part is taken while the scene lives, the store
 // part after the final save.
 class StateDump {
@@ -24,13 +26,17 @@ class StateDump {
   // upgrade levels (of the captured game).
   std::string Summary() const;
 
+  // One entry per level completed in the run, in order (`levelStats`).
+  void CaptureLevelStats(const LevelStats& stats);
+
   // Levels completed during this run (counted by the runner).
   void SetLevelsCompleted(int n) { levelsCompleted_ = n; }
 
  private:
   int levelsCompleted_ = 0;
-  std::string game_;   // JSON object members, without braces
-  std::string store_;  // JSON object
+  std::string game_;        // JSON object members, without braces
+  std::string store_;       // JSON object
+  std::string levelStats_;  // JSON array
 };
 
 }  // namespace app

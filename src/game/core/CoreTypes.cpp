@@ -5,6 +5,7 @@
 #include "game/core/Inventory.h"
 #include "game/core/LevelEnd.h"
 #include "game/core/LevelEndPool.h"
+#include "game/core/LevelSetup.h"
 #include "game/core/MovementSettings.h"
 #include "game/core/StartGame.h"
 #include "game/core/UpgradeHandler.h"
@@ -21,6 +22,7 @@ void RegisterCoreTypes() {
   platform::Register<StartGame>();
   platform::Register<LevelEnd>();
   platform::Register<LevelEndPool>();
+  platform::Register<LevelSetup>();
 }
 
 }  // namespace game
