@@ -469,7 +469,9 @@ def money_template():
                       comp("KinematicBody"),
                       # Wider than the bundle, so driving over the pile picks the whole row up.
                       comp("BoxCollider", isTrigger=True, size=[1.6, 4.0, 1.6]),
-                      comp("Money", inventory=asset("Inventory"), BaseValue=MONEY_PER_UNIT)],
+                      comp("Money", inventory=asset("Inventory"), BaseValue=MONEY_PER_UNIT),
+                      # Picked up with a short chime; bundles come in runs, so they may overlap.
+                      sound("bundle", overlap=True)],
                children=[block("Band", (0, 0, 0), (0.22, 1.08, 1.06), "MatMoneyBand")])
 
 

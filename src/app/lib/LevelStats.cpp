@@ -35,7 +35,8 @@ void LevelStats::OnSceneLoaded() {
   }
   finished_ = false;
   current_ = Entry{};
-  current_.scene = platform::World::Current().ActiveSceneName();
+  current_.scene =
+      platform::World::CurrentOrNull() ? platform::World::CurrentOrNull()->ActiveSceneName() : std::string();
   current_.seconds = platform::Time::CurrentTime();
   lastMoney_ = inventory_ ? inventory_->Money() : 0;
   startUpgrades_ = UpgradeLevels();
