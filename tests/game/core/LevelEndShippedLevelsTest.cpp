@@ -21,6 +21,7 @@
 #include "game/production/Bridge.h"
 #include "game/production/ProductionTypes.h"
 #include "game/ui/HudTypes.h"
+#include "game/ui/IndicatorTypes.h"
 #include "game/ui/UiAnimationTypes.h"
 #include "game/upgrades/UpgradeTypes.h"
 #include "platform/assets/AssetDatabase.h"
@@ -50,7 +51,10 @@ struct Chain {
   const char* next;
   int layers;
 };
-const Chain kChain[] = {{"level_01", "level_02", 3}, {"level_02", "level_01", 4}};
+// The shipped chain: each level leads to the next, the last back to the first.
+const Chain kChain[] = {{"level_01", "level_02", 3}, {"level_02", "level_03", 4}, {"level_03", "level_04", 4},
+                        {"level_04", "level_05", 4}, {"level_05", "level_06", 5}, {"level_06", "level_07", 5},
+                        {"level_07", "level_08", 5}, {"level_08", "level_01", 6}};
 
 template <class T>
 T* Find(platform::Scene& scene) {
@@ -82,6 +86,7 @@ struct ShippedLevelsTest : ::testing::Test {
     game::RegisterProductionTypes();
     game::RegisterUiAnimationTypes();
     game::RegisterHudTypes();
+    game::RegisterIndicatorTypes();
     game::RegisterUpgradeTypes();
     game::RegisterDebugTypes();
     platform::AssetDatabase::Get().SetRoot(DIG_ASSETS_DIR);
