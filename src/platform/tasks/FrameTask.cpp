@@ -9,22 +9,34 @@
 namespace platform {
 namespace {
 
-// Free lists per 64-byte size class; coroutine frames are few and small.
+// Free lists per 64-byte size class; coroutine frames are few and small. A class grows a block
+// of frames at a time, and its free list has room for every frame it ever made, so a busy moment
+// (a whole layer's chunks flying at once) allocates only when it passes the class's block.
 struct FramePool {
   static constexpr std::size_t kClass = 64;
   static constexpr std::size_t kClasses = 32;
+  static constexpr std::size_t kBlockFrames = 256;
   std::vector<void*> free[kClasses];
+  std::size_t made[kClasses] = {};
 
   static std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass; }
+  void Grow(std::size_t c) {
+    auto* block = static_cast<char*>(std::malloc(kBlockFrames * c * kClass));  // never freed: frames live for the run
+    if (!block) throw std::bad_alloc();
+    made[c] += kBlockFrames;
+    free[c].reserve(made[c]);
+    for (std::size_t i = kBlockFrames; i-- > 0;) free[c].push_back(block + i * c * kClass);
+  }
   void* Get(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (c < kClasses && !free[c].empty()) {
-      void* p = free[c].back();
-      free[c].pop_back();
+    if (c >= kClasses) {
+      void* p = std::malloc(size);
+      if (!p) throw std::bad_alloc();
       return p;
     }
-    void* p = std::malloc(c * kClass);
-    if (!p) throw std::bad_alloc();
+    if (free[c].empty()) Grow(c);
+    void* p = free[c].back();
+    free[c].pop_back();
     return p;
   }
   void Put(void* p, std::size_t size) {

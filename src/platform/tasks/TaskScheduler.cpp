@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// Room for a busy level's tasks up front (every chunk of a layer flying at once), so play never grows the list.
+TaskScheduler::TaskScheduler() { tasks_.reserve(1024); }
+
 TaskScheduler::~TaskScheduler() { Clear(); }
 
 void TaskScheduler::Start(Component* owner, FrameTask task) {

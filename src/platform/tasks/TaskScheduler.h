@@ -8,6 +8,7 @@ namespace platform {
 // Runs the frame tasks of a world: resumes them when their waits are over, in the order they started.
 class TaskScheduler {
  public:
+  TaskScheduler();
   ~TaskScheduler();
   // Takes a task for a component and runs it to its first wait.
   void Start(Component* owner, FrameTask task);
