@@ -1294,10 +1294,12 @@ def crossing(L):
     pool_cam = obj("PoolCamera", pos=(0, 4.0, river * 0.5), comps=[
         comp("VirtualCamera", priority=25, lookAt=ref(P + "Trophy"), fieldOfView=50, blendDuration=2.0),
         comp("GuiCamera", loader=ref("Vehicle"))])
-    # The building camera watches the bridge from the side; the end camera circles a point between
-    # the vehicle at the bridgehead and the bridge, far enough out to keep both in the picture.
-    build_cam = obj("BuildCamera", pos=(7.0, 6.5, -4.0), comps=[
-        comp("VirtualCamera", priority=20, lookAt=ref(P + "BridgeMiddle"), fieldOfView=50, blendDuration=1.0)])
+    # The building camera stands behind the bridgehead and a little aside, looking along the bridge:
+    # the vehicle delivering stays in the middle of the picture, the bricks jump away up it (on a portrait
+    # screen a view from the side would leave the vehicle out). The end camera circles a point
+    # between the vehicle at the bridgehead and the bridge, far enough out to keep both in view.
+    build_cam = obj("BuildCamera", pos=(2.5, 8.5, -10.5), comps=[
+        comp("VirtualCamera", priority=20, lookAt=ref(P + "BuildFocus"), fieldOfView=50, blendDuration=1.0)])
     pivot = min(river * 0.3, 5.0)
     end_cam = obj("EndCamera", pos=(0, 0, pivot), comps=[
         comp("VirtualCamera", priority=30, follow=ref(P + "EndCamera/Eye"), lookAt=ref(P + "EndCamera"),
@@ -1311,6 +1313,7 @@ def crossing(L):
         ])]) for i, (bx, f) in enumerate(buoy_spots(L))]
     return obj("Crossing", pos=(ax, 0, az), rot=(0, yaw, 0), children=[
         bridge, finished, gate, obj("BridgeMiddle", pos=(0, 0, river / 2)), obj("Bridgehead", pos=(0, 0.2, -2.4)),
+        obj("BuildFocus", pos=(0, 0, 0.5)),
         build_cam, end_cam, pool_cam, end_pool, trophy, finale,
         celebration] + shore_rails + water + piers + flags + buoys)
 
