@@ -1158,9 +1158,10 @@ def upgrade_zone(L):
     ])
 
 
-def hud():
+def hud(L):
     """The player's interface, copied from its template into the level: paths inside a template
-    start below its root, in a scene at a root object."""
+    start below its root, in a scene at a root object. The level's own parts: its number, the load
+    counter over its vehicle, and the drive hint in the first level only."""
     with open(os.path.join(ASSETS, "templates", "hud.json"), encoding="utf-8") as f:
         root = json.load(f)
 
@@ -1196,9 +1197,16 @@ def hud():
 
     for c in copy.get("children", []):
         add_feel(c, c["name"])
-    # The upgrade panel closes on its first frame; authored closed, it cannot catch a touch that
-    # begins in the level's very first frame (which would then never steer).
+    number = LEVELS.index(L) + 1
     for child in copy.get("children", []):
+        if child["name"] == "LevelNumber":
+            child["children"][0]["components"][1]["fields"]["text"] = "Level %d" % number
+        if child["name"] == "LoadCount":
+            child["components"][2]["fields"]["target"] = ref("Vehicle")
+        if child["name"] == "DriveHint":
+            child["active"] = number == 1
+        # The upgrade panel closes on its first frame; authored closed, it cannot catch a touch that
+        # begins in the level's very first frame (which would then never steer).
         if child["name"] == "UpgradePanel":
             for window in child.get("children", []):
                 if window["name"] == "Window":
@@ -1359,8 +1367,10 @@ def level_scene(L):
         obj("LevelEnd", comps=[comp("LevelEnd", endGameCamera=ref("Crossing/EndCamera"), input=ref("PlayerInput"),
                                     duration=END_DURATION, cameraRotationDuration=40,
                                     cameraRotationAnimationType="Linear",
-                                    additionalObjectsToDisable=[ref("Crossing/Gate")],
-                                    additionalObjectsToEnable=[ref("Crossing/Celebration")])]),
+                                    additionalObjectsToDisable=[ref("Crossing/Gate"), ref("Hud/LoadCount"),
+                                                                ref("Hud/DriveHint")],
+                                    additionalObjectsToEnable=[ref("Crossing/Celebration"),
+                                                               ref("Hud/LevelComplete")])]),
         # Developer keys: L skips the current layer, M adds money.
         obj("Debug", comps=[comp("LayerDebug", bridge=ref("Crossing/Bridge")),
                             comp("MoneyDebug", inventory=asset("Inventory"), moneyToAdd=1000)]),
@@ -1376,7 +1386,7 @@ def level_scene(L):
         obj("Decor", children=decor_spawners(L) + holder_spawners(L)),
         level_setup(L),
         guides(L),
-        hud(),
+        hud(L),
     ]
     return {"objects": [o for o in objects if o]}
 

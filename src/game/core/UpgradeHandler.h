@@ -53,6 +53,9 @@ class UpgradeHandler : public platform::DataAsset {
   int SpeedUpgradeLevel() const { return speedUpgradeLevel; }
   int CapacityUpgradeLevel() const { return capacityUpgradeLevel; }
   int PowerUpgradeLevel() const { return powerUpgradeLevel; }
+  // What one level multiplies: the speed, and the capacity (1.1 is 10 % more).
+  float SpeedUpgradeValuePerLevel() const { return speedUpgradeValuePerLevel; }
+  float CapacityUpgradeValuePerLevel() const { return capacityUpgradeValuePerLevel; }
 
  private:
   // Pays the price of the next level of `level`; false (and nothing changed) if it cannot.

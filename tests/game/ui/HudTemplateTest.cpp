@@ -16,6 +16,7 @@ using testing_support::AllocationScope;
 #include "game/player/InputHandler.h"
 #include "game/player/PlayerTypes.h"
 #include "game/ui/HudTypes.h"
+#include "game/ui/UiAnimationTypes.h"
 #include "game/ui/UpgradesGui.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/AssetMessage.h"
@@ -55,6 +56,7 @@ void RegisterEverythingTheHudNames() {
   game::RegisterAudioTypes();
   game::RegisterPlayerTypes();
   game::RegisterHudTypes();
+  game::RegisterUiAnimationTypes();
 }
 
 // The shipped interface template placed in a level of the shipped data assets, with the player's
@@ -201,6 +203,41 @@ TEST_F(HudTemplateTest, TheJoystickFollowsAFingerOffTheInterface) {
   d.MouseUp({270, 800});
   world->StepFrames(1);
   EXPECT_FALSE(JoystickShown());
+}
+
+TEST_F(HudTemplateTest, TheLoadCountTheUpgradesEffectsAndTheDriveHint) {
+  StartLevel(0);
+  EXPECT_EQ(Text("LoadCount/Text"), "0/20");
+  const platform::Color normal = Find("LoadCount/Text")->GetComponent<UiText>()->GetColor();
+  inventory->SetCollected(20);
+  world->StepFrames(1);
+  EXPECT_EQ(Text("LoadCount/Text"), "20/20");
+  EXPECT_NE(Find("LoadCount/Text")->GetComponent<UiText>()->GetColor(), normal);  // full: the accent colour
+  inventory->SetCollected(12);
+  world->StepFrames(1);
+  EXPECT_EQ(Text("LoadCount/Text"), "12/20");
+  EXPECT_EQ(Find("LoadCount/Text")->GetComponent<UiText>()->GetColor(), normal);
+
+  // From the shipped upgrade handler: speed x1.1 and capacity x1.25 a level; power only shows.
+  EXPECT_EQ(Text("UpgradePanel/Window/SpeedButton/Effect"), "+10 %");
+  EXPECT_EQ(Text("UpgradePanel/Window/CapacityButton/Effect"), "+25 %");
+  EXPECT_EQ(Text("UpgradePanel/Window/PowerButton/Effect"), "Bigger loader");
+
+  // The hint stays through taps and short nudges, and goes once the player has driven a while.
+  ASSERT_TRUE(Find("DriveHint")->ActiveSelf());
+  platform::InputDevices& d = *platform::InputDevices::Current();
+  d.MouseDown({270, 300});
+  world->StepFrames(1);
+  d.MouseMoved({270, 400});
+  world->StepFrames(10);
+  d.MouseUp({270, 400});
+  world->StepFrames(30);
+  EXPECT_TRUE(Find("DriveHint")->ActiveSelf());
+  d.MouseDown({270, 300});
+  world->StepFrames(1);
+  d.MouseMoved({270, 400});
+  world->Simulate(1.0f);
+  EXPECT_FALSE(Find("DriveHint")->ActiveSelf());
 }
 
 // The level's end show switches the player's input off under a finger that is still down.
