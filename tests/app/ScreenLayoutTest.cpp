@@ -23,9 +23,9 @@ struct ScreenLayoutTest : ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 };
 
-// Phones tall and taller, a small and a large landscape window: in each shipped level, after a
-// while of play, the interface is inside the screen and the upgrade panel, where it opens, leaves
-// the vehicle in sight.
+// Phones tall and taller, a small and a large landscape window: in each shipped level, while the
+// vehicle digs under the follow camera, the interface is inside the screen and the upgrade panel,
+// where it opens, leaves the vehicle in sight.
 TEST_F(ScreenLayoutTest, ThePanelStaysInsideEveryScreenAndOffTheVehicle) {
   struct Size {
     int w, h;
@@ -36,7 +36,7 @@ TEST_F(ScreenLayoutTest, ThePanelStaysInsideEveryScreenAndOffTheVehicle) {
       SCOPED_TRACE(std::string(level) + " at " + size);
       const fs::path dump = dir / ("dump_" + size + ".json");
       const testing_support::CommandResult r = testing_support::RunCommand(
-          std::string(DIG_BINARY) + " --headless --autoplay --seconds 12 --scene " + level + " --size " + size +
+          std::string(DIG_BINARY) + " --headless --autoplay --seconds 4 --scene " + level + " --size " + size +
           " --save " + (dir / "save.db").string() + " --dump " + dump.string());
       ASSERT_EQ(r.code, 0) << r.out;
       const auto d = nlohmann::json::parse(testing_support::ReadFile(dump.string()));

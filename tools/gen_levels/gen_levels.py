@@ -1307,11 +1307,13 @@ def crossing(L):
     # screen a view from the side would leave the vehicle out). The end camera circles a point
     # between the vehicle at the bridgehead and the bridge, far enough out to keep both in view.
     build_cam = obj("BuildCamera", pos=(2.5, 8.5, -10.5), comps=[
-        comp("VirtualCamera", priority=20, lookAt=ref(P + "BuildFocus"), fieldOfView=50, blendDuration=1.0)])
+        comp("VirtualCamera", priority=20, lookAt=ref(P + "BuildFocus"), fieldOfView=50, blendDuration=1.0,
+             keepInView=ref("Vehicle"), maxFieldOfView=70)])
     pivot = min(river * 0.3, 5.0)
     end_cam = obj("EndCamera", pos=(0, 0, pivot), comps=[
         comp("VirtualCamera", priority=30, follow=ref(P + "EndCamera/Eye"), lookAt=ref(P + "EndCamera"),
-             lookAtOffset=[0, 0.5, 0], fieldOfView=50, blendDuration=2.0)],
+             lookAtOffset=[0, 0.5, 0], fieldOfView=50, blendDuration=2.0, keepInView=ref("Vehicle"),
+             maxFieldOfView=65)],
         children=[obj("Eye", pos=(0, 7.0 + river * 0.2, -(9.0 + river * 0.35)))])
     buoys = [obj("Buoy%d" % i, pos=(bx, -0.45, river * f), children=[
         obj("Float", comps=[comp("BuoyancyBob", positionStrength=0.12, rotationStrength=6)], children=[
@@ -1350,9 +1352,13 @@ def level_scene(L):
         obj("Main Camera", tag="MainCamera", pos=(L["start"][0], 12.5, L["start"][1] - 9.5), rot=(50, 0, 0),
             comps=[comp("Camera", fieldOfView=50, nearClip=0.3, farClip=150, clearColor=L["sky"])]),
         # Above and behind the vehicle: the screen's up is the world's forward, as the joystick is.
+        # It leads the vehicle a little in its driving direction, backs off on a narrow screen so the
+        # pit and the stations fit side by side, and widens with the vehicle's body.
         obj("FollowCamera", comps=[comp("VirtualCamera", priority=10, follow=ref("Vehicle"),
                                          followOffset=[0, 12.5, -9.5], lookAt=ref("Vehicle"),
-                                         lookAtOffset=[0, 0, 1.5], fieldOfView=50, blendDuration=1.0)]),
+                                         lookAtOffset=[0, 0, 0.5], fieldOfView=50, blendDuration=1.0,
+                                         lookAhead=0.4, maxLookAhead=2.5, damping=0.15,
+                                         minHorizontalFieldOfView=40, sizeSource=ref("Vehicle/Chassis"))]),
         obj("GameManager", comps=[comp("GameManager",
                                        collectableLayers=[ref("Layers/Layer%d" % i) for i in range(L["layers"])],
                                        layersColors=colors, CollectableParticleKiller=ref("Ground/ParticleFloor"),

@@ -54,6 +54,8 @@ void CameraBrain::OnLateFrame() {
   const bool firstFrame = lateFramesInScene_ == 0;
   ++lateFramesInScene_;
   Camera* main = Camera::Main();
+  // Every live camera keeps its followed point current, so a camera taking over is already there.
+  for (VirtualCamera* c : cameras_) c->Advance(Time::DeltaTime());
   VirtualCamera* best = Pick();
   if (best != live_.Get()) {
     const bool wasLive = live_.Get() != nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/VirtualCamera.h"
@@ -147,6 +149,65 @@ TEST_F(VirtualCameraTest, WithNoLiveCameraTheMainCameraKeepsItsPose) {
   Make("B", 10, {17, 0, 0}, 1.0f);
   world.StepFrames(25);
   ExpectVec(MainPosition(), {12, 0, 0});
+}
+
+// A follow camera over a target driving along +x at 5 units a second.
+TEST_F(VirtualCameraTest, AFollowCameraLeadsItsTargetBacksOffOnNarrowScreensAndGrowsWithItsBody) {
+  SceneObject* target = world.Create("Target");
+  SceneObject* body = world.Create("Body", &target->GetTransform());
+  VirtualCamera* cam = Make("Follow", 10, {0, 0, 0});
+  cam->SetFollow(&target->GetTransform());
+  cam->SetFollowOffset({0, 10, -10});
+  cam->SetLookAt(&target->GetTransform());
+  cam->SetFieldOfView(50);
+  cam->SetLookAhead(0.5f, 2.0f);
+  cam->SetSizeSource(&body->GetTransform());
+  auto drive = [&](float seconds) {
+    for (float t = 0; t < seconds - 1e-4f; t += 0.02f) {
+      target->GetTransform().SetPosition(target->GetTransform().Position() + Vec3(0.1f, 0, 0));
+      world.StepFrames(1);
+    }
+  };
+  drive(3);
+  const float x = target->GetTransform().Position().x;
+  // 0.5 s of 5 units a second is 2.5 ahead, held to 2.
+  ExpectVec(cam->State(16.0f / 9).position, {x + 2, 10, -10}, 0.05f);
+  // A portrait screen is narrower than 40 degrees across: the camera backs off along its offset.
+  cam->SetMinHorizontalFieldOfView(40);
+  const float tan25 = std::tan(25.0f * 3.14159265f / 180), tan20 = std::tan(20.0f * 3.14159265f / 180);
+  const float back = tan20 / (tan25 * 0.5625f);
+  ExpectVec(cam->State(0.5625f).position, Vec3(x + 2, 0, 0) + Vec3(0, 10, -10) * back, 0.05f);
+  ExpectVec(cam->State(16.0f / 9).position, {x + 2, 10, -10}, 0.05f);  // wide enough already
+  cam->SetMinHorizontalFieldOfView(0);
+  // A body half as big again: the view half as far again.
+  body->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+  ExpectVec(cam->State(16.0f / 9).position, {x + 2, 15, -15}, 0.05f);
+}
+
+TEST_F(VirtualCameraTest, ACameraKeepsASecondObjectInThePicture) {
+  SceneObject* bridge = world.Create("Bridge");
+  SceneObject* vehicle = world.Create("Vehicle");
+  VirtualCamera* cam = Make("Build", 10, {0, 5, -10});
+  cam->SetLookAt(&bridge->GetTransform());
+  cam->SetFieldOfView(40);
+  cam->SetKeepInView(&vehicle->GetTransform());
+  for (const Vec3 at : {Vec3(1, 0, 0), Vec3(-12, 0, 2), Vec3(8, 0, -6), Vec3(30, 0, 10)}) {
+    SCOPED_TRACE(testing::Message() << at.x << ", " << at.z);
+    vehicle->GetTransform().SetPosition(at);
+    for (const float aspect : {0.5625f, 16.0f / 9}) {
+      const CameraView v = cam->State(aspect);
+      EXPECT_GE(v.fieldOfView, 40.0f);
+      EXPECT_LE(v.fieldOfView, 75.0f + 1e-3f);
+      main->GetTransform().SetPositionAndRotation(v.position, v.rotation);
+      main->SetFieldOfView(v.fieldOfView);
+      const Vec2 screen(1000 * aspect, 1000);
+      for (const Vec3 p : {Vec3(0, 0, 0), at}) {
+        const Vec3 s = main->WorldToScreenPoint(p, screen);
+        EXPECT_GT(s.z, 0);
+        EXPECT_TRUE(s.x >= 0 && s.x <= screen.x && s.y >= 0 && s.y <= screen.y) << s.x << ", " << s.y;
+      }
+    }
+  }
 }
 
 }  // namespace
