@@ -4,7 +4,7 @@
 dig_packages=(
   build-essential cmake ninja-build ccache pkg-config python3 clang-format
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev libsqlite3-dev
-  nlohmann-json3-dev libstb-dev fonts-dejavu-core
+  nlohmann-json3-dev rapidjson-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
 )

@@ -153,7 +153,7 @@ TEST_F(RunnerTest, ValidateReportsEveryFaultWithFileObjectComponentAndField) {
   const testing_support::CommandResult r = RunGame("validate " + bad.string());
   EXPECT_NE(r.code, 0);
   EXPECT_NE(r.out.find("Manager › GameManager: unknown field \"colour\""), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Manager › GameManager: field \"collectableLayers\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Manager › GameManager: field \"collectableLayers[0]\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Manager › GameManager: field \"upgrades\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(bad.filename().string()), std::string::npos);
 }

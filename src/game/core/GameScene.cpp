@@ -5,7 +5,7 @@
 namespace game {
 
 void GameScene::Describe(platform::TypeBuilder<GameScene>& t) {
-  t.Field("sceneAsset", &GameScene::sceneAsset).Field("sceneName", &GameScene::sceneName);
+  t.Field("sceneAsset", &GameScene::sceneAsset).Field("sceneName", &GameScene::sceneName).NamesScene();
 }
 
 }  // namespace game

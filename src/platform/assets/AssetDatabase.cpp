@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 // Run loads report into the log: warnings do not stop anything, errors are also returned.
-void LogMessages(const std::vector<AssetMessage>& messages) {
+void LogMessages(const std::string&, const std::vector<AssetMessage>& messages) {
   for (const AssetMessage& m : messages) {
     if (m.error) {
       Log::Error(m.text);
@@ -47,16 +47,17 @@ void AssetDatabase::SetRoot(std::string root, std::string displayRoot) {
 const AssetIndex& AssetDatabase::Index() {
   if (!index_.Built()) {
     index_.Build(root_, displayRoot_);
-    LogMessages(index_.Messages());
+    LogMessages(index_.IndexDisplay(), index_.Messages());
   }
   return index_;
 }
 
-DataAsset* AssetDatabase::FindDataAsset(std::string_view name, std::string& error) {
-  return data_.Get(name, Index(), *this, LogMessages, error);
+DataAsset* AssetDatabase::FindDataAsset(std::string_view name, Lookup& lookup) {
+  return Track("data asset \"" + std::string(name) + "\"", lookup,
+               [&] { return data_.Get(name, Index(), *this, LogMessages, lookup); });
 }
 
-SceneObject* AssetDatabase::FindTemplate(std::string_view name, std::string& error) {
+SceneObject* AssetDatabase::FindTemplate(std::string_view name, Lookup& lookup) {
   // Templates live for the run, like the data assets that refer to them: a data asset loaded in one
   // world must not hold a prototype that dies with it. Their store never goes live and is kept
   // until the process ends.
@@ -64,24 +65,30 @@ SceneObject* AssetDatabase::FindTemplate(std::string_view name, std::string& err
     templateStore_ = new Scene("templates");
     templates_ = std::make_unique<TemplateLibrary>(*templateStore_);
   }
-  return templates_->Get(name, Index(), *this, LogMessages, error);
+  return Track("template \"" + std::string(name) + "\"", lookup,
+               [&] { return templates_->Get(name, Index(), *this, LogMessages, lookup); });
+}
+
+bool AssetDatabase::HasScene(std::string_view name, std::string& indexDisplay) {
+  indexDisplay = Index().IndexDisplay();
+  return Index().FindScene(name) != nullptr;
 }
 
 DataAsset* AssetDatabase::LoadDataAsset(std::string_view name) {
-  std::string error;
-  DataAsset* asset = FindDataAsset(name, error);
-  if (!asset) Log::Error(error);
+  Lookup lookup;
+  DataAsset* asset = FindDataAsset(name, lookup);
+  if (!asset) Log::Error(lookup.error);
   return asset;
 }
 
 TemplateRef AssetDatabase::Template(std::string_view name) {
-  std::string error;
+  Lookup lookup;
   TemplateRef ref;
-  ref.prototype = FindTemplate(name, error);
+  ref.prototype = FindTemplate(name, lookup);
   if (ref.prototype) {
     ref.name = name;
   } else {
-    Log::Error(error);
+    Log::Error(lookup.error);
   }
   return ref;
 }

@@ -66,8 +66,9 @@ class AssetDatabase : public AssetResolver {
   void Reset();
 
   // AssetResolver: what files loaded for the run refer to.
-  DataAsset* FindDataAsset(std::string_view name, std::string& error) override;
-  SceneObject* FindTemplate(std::string_view name, std::string& error) override;
+  DataAsset* FindDataAsset(std::string_view name, Lookup& lookup) override;
+  SceneObject* FindTemplate(std::string_view name, Lookup& lookup) override;
+  bool HasScene(std::string_view name, std::string& indexDisplay) override;
 
  private:
   bool BuildSceneFrom(Scene& scene, const std::string* path, std::string_view json, const std::string& display,

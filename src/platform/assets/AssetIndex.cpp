@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "platform/assets/JsonReader.h"
 
 namespace platform {
 namespace {
@@ -68,26 +68,26 @@ void AssetIndex::ReadSceneIndex(const std::string& dir, const std::string& displ
   std::ifstream in(dir + "/index.json", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    fault("not valid JSON (run validate for the position)");
-    return;
-  }
-  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+  JsonDocument doc;
+  if (!doc.Parse(text.str(), indexDisplay_, messages_)) return;
+  const JsonValue& root = doc.Root();
+  const JsonValue* list = root.IsObject() ? json::Find(root, "scenes") : nullptr;
+  if (!list || !list->IsArray()) {
     fault("expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
     return;
   }
   std::set<std::string> listedFiles;
   std::size_t i = 0;
-  for (const nlohmann::json& s : doc["scenes"]) {
+  for (const JsonValue& s : list->GetArray()) {
     const std::string at = "scenes[" + std::to_string(i++) + "]";
-    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
-        !s["file"].is_string()) {
+    const JsonValue* nameValue = s.IsObject() ? json::Find(s, "name") : nullptr;
+    const JsonValue* fileValue = s.IsObject() ? json::Find(s, "file") : nullptr;
+    if (!nameValue || !nameValue->IsString() || !fileValue || !fileValue->IsString()) {
       fault(at + ": expected {\"name\": \"...\", \"file\": \"....json\"}");
       continue;
     }
-    const std::string name = s["name"].get<std::string>();
-    const std::string file = s["file"].get<std::string>();
+    const std::string name = json::String(*nameValue);
+    const std::string file = json::String(*fileValue);
     const std::string what = "scene \"" + name + "\"";
     if (name.empty()) {
       fault(at + ": empty scene name");

@@ -8,6 +8,9 @@ namespace platform {
 struct AssetMessage {
   bool error = true;
   std::string text;  // "assets/scenes/level_01.json: Layers/Layer2 › Collectable: unknown field \"colour\""
+  // A consequence of faults reported at another file (a refused data asset or template this file
+  // names): it refuses this file too, but validation, which reports that file, leaves it out.
+  bool follows = false;
 
   // The line as printed by validation: "error: ..." or "warning: ...".
   std::string Line() const;

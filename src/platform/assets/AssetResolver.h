@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -11,11 +12,40 @@ class SceneObject;
 // template prototypes, each loaded once by whoever owns them (the run, or one validation pass).
 class AssetResolver {
  public:
+  // Why a lookup found nothing, or what to know about what it found.
+  struct Lookup {
+    std::string error;   // nothing found: why
+    bool refused = false;  // nothing found because the file has faults, reported with that file
+    std::string cycle;   // found while its own file still loads: "data asset "A" → ... → data asset "A""
+  };
+
   virtual ~AssetResolver() = default;
-  // The data asset of that name, loaded on first use; null with a reason when it is unknown or refused.
-  virtual DataAsset* FindDataAsset(std::string_view name, std::string& error) = 0;
-  // The prototype of the template of that name, built on first use; null with a reason as above.
-  virtual SceneObject* FindTemplate(std::string_view name, std::string& error) = 0;
+  // The data asset of that name, loaded on first use; null when it is unknown or refused.
+  virtual DataAsset* FindDataAsset(std::string_view name, Lookup& lookup) = 0;
+  // The prototype of the template of that name, built on first use; null as above.
+  virtual SceneObject* FindTemplate(std::string_view name, Lookup& lookup) = 0;
+  // True when the scene index lists a scene of that name; else false with the index as messages name it.
+  virtual bool HasScene(std::string_view name, std::string& indexDisplay) = 0;
+
+ protected:
+  // Runs load(), the loading of `what` ("template \"brick\""), noting in lookup.cycle when `what`
+  // is already loading further up: files that name each other, directly or through others.
+  template <class F>
+  auto Track(const std::string& what, Lookup& lookup, F&& load) {
+    for (std::size_t i = 0; i < loading_.size(); ++i) {
+      if (loading_[i] != what) continue;
+      for (std::size_t k = i; k < loading_.size(); ++k) lookup.cycle += loading_[k] + " \u2192 ";
+      lookup.cycle += what;
+      return load();
+    }
+    loading_.push_back(what);
+    auto found = load();
+    loading_.pop_back();
+    return found;
+  }
+
+ private:
+  std::vector<std::string> loading_;
 };
 
 }  // namespace platform

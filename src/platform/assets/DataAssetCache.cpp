@@ -7,18 +7,19 @@
 namespace platform {
 
 DataAsset* DataAssetCache::Get(std::string_view name, const AssetIndex& index, AssetResolver& resolver,
-                               const Sink& sink, std::string& error) {
+                               const Sink& sink, AssetResolver::Lookup& lookup) {
   const std::string what = "data asset \"" + std::string(name) + "\"";
   if (auto it = entries_.find(name); it != entries_.end()) {
     Entry& e = it->second;
     if (e.asset) return e.asset.get();
     if (e.loading) return e.loading;
-    error = e.error;
+    lookup.error = e.error;
+    lookup.refused = true;
     return nullptr;
   }
   const AssetIndex::Entry* file = index.FindDataAsset(name);
   if (!file) {
-    error = "no " + what;
+    lookup.error = "no " + what;
     return nullptr;  // not remembered: nothing was read
   }
   Entry& e = entries_[std::string(name)];
@@ -28,12 +29,13 @@ DataAsset* DataAssetCache::Get(std::string_view name, const AssetIndex& index, A
   e.loading = asset.get();
   loader.Finish();
   e.loading = nullptr;
-  if (sink) sink(loader.Messages());
+  if (sink) sink(file->display, loader.Messages());
   if (!asset || loader.HasErrors()) {
     e.error = AssetMessage::Refusal(what, loader.Messages());
     // Other assets may have taken a pointer to it while it loaded.
     if (asset) kept_.push_back(std::move(asset));
-    error = e.error;
+    lookup.error = e.error;
+    lookup.refused = true;
     return nullptr;
   }
   e.asset = std::move(asset);

@@ -1,12 +1,14 @@
 #include "platform/assets/FileLoader.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "platform/assets/AssetResolver.h"
+#include "platform/assets/FieldLimits.h"
 #include "platform/assets/ResourceLoaders.h"
 #include "platform/assets/ValidationReport.h"
 #include "platform/math/Math.h"
@@ -23,36 +25,10 @@ namespace platform {
 namespace {
 
 using Json = FileLoader::Json;
+using json::Got;
+using json::KindOf;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-// The JSON kind of a value as messages name it.
-std::string KindOf(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null:
-      return "null";
-    case Json::value_t::boolean:
-      return "bool";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-      return "int";
-    case Json::value_t::number_float:
-      return "float";
-    case Json::value_t::string:
-      return "string";
-    case Json::value_t::array:
-      return "array";
-    case Json::value_t::object:
-      return "object";
-    default:
-      return "value";
-  }
-}
-
-std::string Got(const Json& j) {
-  if (j.is_array()) return ", got array of " + std::to_string(j.size());
-  return ", got " + KindOf(j);
-}
 
 // The registered type's name of an engine object, else its class name.
 std::string TypeNameOf(const Referenceable& o) {
@@ -62,28 +38,38 @@ std::string TypeNameOf(const Referenceable& o) {
 
 // An integer that fits int, or an error text.
 std::string ReadIntValue(const Json& j, int& out) {
-  if (!j.is_number_integer()) return "expected int" + Got(j);
-  if (j.is_number_unsigned()) {
-    const auto u = j.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(INT_MAX)) return "value " + std::to_string(u) + " is out of range for int";
-    out = static_cast<int>(u);
-    return {};
-  }
-  const auto v = j.get<std::int64_t>();
+  if (!json::IsInteger(j)) return "expected int" + Got(j);
+  if (!j.IsInt64()) return "value " + std::to_string(j.GetUint64()) + " is out of range for int";
+  const std::int64_t v = j.GetInt64();
   if (v < INT_MIN || v > INT_MAX) return "value " + std::to_string(v) + " is out of range for int";
   out = static_cast<int>(v);
   return {};
 }
 
-// n numbers in an array (integers only when `integers`), or an error text naming the shape.
+// A number that a float holds (finite), or an error text.
+std::string ReadFloatValue(const Json& j, float& out) {
+  if (!j.IsNumber()) return "expected float" + Got(j);
+  const double d = j.GetDouble();
+  if (!(std::fabs(d) <= FLT_MAX)) return "value " + FieldLimits::Number(d) + " is out of range for float";
+  out = static_cast<float>(d);
+  return {};
+}
+
+// n numbers in an array (integers only when `integers`), or an error text naming the shape. Each
+// must fit the element's type (int, or float).
 std::string ReadNumbers(const Json& j, std::size_t n, bool integers, const std::string& shape, double* out) {
-  if (!j.is_array() || j.size() != n) return "expected " + shape + Got(j);
+  if (!j.IsArray() || j.Size() != n) return "expected " + shape + Got(j);
   for (std::size_t i = 0; i < n; ++i) {
-    const Json& e = j[i];
-    if (integers ? !e.is_number_integer() : !e.is_number()) {
+    const Json& e = j[static_cast<rapidjson::SizeType>(i)];
+    if (integers ? !json::IsInteger(e) : !e.IsNumber()) {
       return "expected " + shape + ", got " + KindOf(e) + " at index " + std::to_string(i);
     }
-    out[i] = e.get<double>();
+    out[i] = e.GetDouble();
+    const double limit = integers ? static_cast<double>(INT_MAX) : static_cast<double>(FLT_MAX);
+    if (!(std::fabs(out[i]) <= limit) || (integers && out[i] < INT_MIN)) {
+      return std::string("value at index ") + std::to_string(i) + " is out of range for " +
+             (integers ? "int" : "float");
+    }
   }
   return {};
 }
@@ -100,8 +86,8 @@ const char* kColorShape = "Color [r, g, b], [r, g, b, a] or \"#RRGGBB\" / \"#RRG
 // A colour from an array of 3-4 floats or a hex text; `range` is set when a channel lies outside 0..1.
 std::string ReadColor(const Json& j, Color& out, bool& range) {
   range = false;
-  if (j.is_string()) {
-    const std::string s = j.get<std::string>();
+  if (j.IsString()) {
+    const std::string s = json::String(j);
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
       return std::string("expected ") + kColorShape + ", got " + Quoted(s);
     float ch[4] = {0, 0, 0, 1};
@@ -113,23 +99,19 @@ std::string ReadColor(const Json& j, Color& out, bool& range) {
     out = Color(ch[0], ch[1], ch[2], ch[3]);
     return {};
   }
-  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return std::string("expected ") + kColorShape + Got(j);
+  if (!j.IsArray() || (j.Size() != 3 && j.Size() != 4)) return std::string("expected ") + kColorShape + Got(j);
   double v[4] = {0, 0, 0, 1};
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) {
-      return std::string("expected ") + kColorShape + ", got " + KindOf(j[i]) + " at index " + std::to_string(i);
-    }
-    v[i] = j[i].get<double>();
-    if (v[i] < 0 || v[i] > 1) range = true;
-  }
+  if (std::string e = ReadNumbers(j, j.Size(), false, kColorShape, v); !e.empty()) return e;
+  for (double c : v) range = range || c < 0 || c > 1;
   out = Color(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]));
   return {};
 }
 
 // The single text member of {"<key>": "..."}, or null when j has another shape.
 const Json* Tagged(const Json& j, const char* key) {
-  if (!j.is_object() || j.size() != 1 || !j.contains(key) || !j[key].is_string()) return nullptr;
-  return &j[key];
+  if (!j.IsObject() || j.MemberCount() != 1) return nullptr;
+  const Json* v = json::Find(j, key);
+  return v && v->IsString() ? v : nullptr;
 }
 
 void Join(std::string& path, std::string_view part) {
@@ -137,41 +119,19 @@ void Join(std::string& path, std::string_view part) {
   path += part;
 }
 
+// The loop over an object's members in file order: (name, value).
+template <class F>
+void ForEachMember(const Json& object, F&& f) {
+  for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) f(json::Text(it->name), it->value);
+}
+
 }  // namespace
 
 FileLoader::FileLoader(std::string display, AssetResolver& resolver)
     : display_(std::move(display)), resolver_(resolver) {}
 
-bool FileLoader::ParseJson(std::string_view text, const std::string& display, Json& out,
-                           std::vector<AssetMessage>& messages) {
-  try {
-    out = Json::parse(text.begin(), text.end());
-    return true;
-  } catch (const Json::parse_error& e) {
-    // The library counts the offending character as read: step back to it for line and column.
-    const std::size_t at = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());
-    std::size_t line = 1, lineStart = 0;
-    for (std::size_t i = 0; i < at; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        lineStart = i + 1;
-      }
-    }
-    std::string why = e.what();
-    if (const std::size_t c = why.find("column "); c != std::string::npos) {
-      if (const std::size_t colon = why.find(": ", c); colon != std::string::npos) why = why.substr(colon + 2);
-    }
-    if (const std::size_t dash = why.find(" - "); why.rfind("syntax error", 0) == 0 && dash != std::string::npos) {
-      why = why.substr(dash + 3);
-    }
-    messages.push_back({true, display + ": syntax error at line " + std::to_string(line) + ", column " +
-                                  std::to_string(at - lineStart + 1) + ": " + why});
-    return false;
-  }
-}
-
 bool FileLoader::Parse(std::string_view text) {
-  parsed_ = ParseJson(text, display_, doc_, messages_);
+  parsed_ = doc_.Parse(text, display_, messages_);
   return parsed_;
 }
 
@@ -181,9 +141,20 @@ bool FileLoader::ReadFile(const std::string& path) {
     Fault("", "cannot be read");
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str());
+  std::string text;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), size);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+  } else {
+    std::stringstream all;  // not a plain file (a pipe): read to its end
+    all << in.rdbuf();
+    text = all.str();
+  }
+  return Parse(text);
 }
 
 void FileLoader::Fault(const std::string& where, const std::string& what, bool error) {
@@ -195,35 +166,39 @@ void FileLoader::Fault(const std::string& where, const std::string& what, bool e
 void FileLoader::BuildScene(Scene& scene) {
   mode_ = Mode::Scene;
   if (!parsed_) return;
-  if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array()) {
+  const Json& doc = doc_.Root();
+  const Json* objects = doc.IsObject() ? json::Find(doc, "objects") : nullptr;
+  if (!objects || !objects->IsArray()) {
     Fault("", "expected {\"objects\": [...]}");
     return;
   }
-  for (const auto& [key, value] : doc_.items()) {
+  ForEachMember(doc, [&](std::string_view key, const Json&) {
     if (key != "objects") Fault("", "unknown key " + Quoted(key));
-  }
+  });
   std::size_t i = 0;
-  for (const Json& o : doc_["objects"]) BuildObject(scene, o, nullptr, "objects[" + std::to_string(i++) + "]");
+  for (const Json& o : objects->GetArray()) BuildObject(scene, o, nullptr, "objects[" + std::to_string(i++) + "]");
 }
 
 SceneObject* FileLoader::BuildTemplate(Scene& store) {
   mode_ = Mode::Template;
   if (!parsed_) return nullptr;
-  root_ = BuildObject(store, doc_, nullptr, "root");
+  root_ = BuildObject(store, doc_.Root(), nullptr, "root");
   return root_;
 }
 
 std::unique_ptr<DataAsset> FileLoader::BuildDataAsset(std::string_view name) {
   mode_ = Mode::DataAsset;
   if (!parsed_) return nullptr;
-  if (!doc_.is_object() || !doc_.contains("type") || !doc_["type"].is_string()) {
+  const Json& doc = doc_.Root();
+  const Json* typeValue = doc.IsObject() ? json::Find(doc, "type") : nullptr;
+  if (!typeValue || !typeValue->IsString()) {
     Fault("", "expected {\"type\": \"AssetType\", \"fields\": {...}}");
     return nullptr;
   }
-  for (const auto& [key, value] : doc_.items()) {
+  ForEachMember(doc, [&](std::string_view key, const Json&) {
     if (key != "type" && key != "fields") Fault("", "unknown key " + Quoted(key));
-  }
-  const std::string typeName = doc_["type"].get<std::string>();
+  });
+  const std::string typeName = json::String(*typeValue);
   const TypeInfo* type = TypeRegistry::Get().Find(typeName);
   if (!type) {
     Fault("", "unknown data asset type " + Quoted(typeName));
@@ -242,8 +217,7 @@ std::unique_ptr<DataAsset> FileLoader::BuildDataAsset(std::string_view name) {
   made.release();
   std::unique_ptr<DataAsset> owned(asset);
   owned->SetAssetName(name);
-  const Json* fields = doc_.contains("fields") ? &doc_["fields"] : nullptr;
-  pending_.push_back({owned.get(), type, fields, type->name});
+  pending_.push_back({owned.get(), type, json::Find(doc, "fields"), type->name});
   return owned;
 }
 
@@ -252,17 +226,17 @@ SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* p
   const std::string parentKey = parent ? keyOf_[parent] : std::string();
   std::string slotWhere = parentDisplay;
   Join(slotWhere, slot);
-  if (!j.is_object()) {
+  if (!j.IsObject()) {
     Fault(slotWhere, "expected an object" + Got(j));
     return nullptr;
   }
   std::string name;
-  if (!j.contains("name")) {
+  if (const Json* n = json::Find(j, "name"); !n) {
     Fault(slotWhere, "missing \"name\"");
-  } else if (!j["name"].is_string()) {
-    Fault(slotWhere, "\"name\": expected string" + Got(j["name"]));
+  } else if (!n->IsString()) {
+    Fault(slotWhere, "\"name\": expected string" + Got(*n));
   } else {
-    name = j["name"].get<std::string>();
+    name = json::String(*n);
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
       Fault(slotWhere, "\"name\": " + Quoted(name) + " cannot name an object (empty, \".\", \"..\" or with '/')");
       name.clear();
@@ -281,15 +255,14 @@ SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* p
   keyOf_[o] = key;
   if (named) byPath_[key].push_back(o);
 
-  Transform& t = o->GetTransform();
   const Json* components = nullptr;
   const Json* children = nullptr;
-  for (const auto& [k, v] : j.items()) {
+  ForEachMember(j, [&](std::string_view k, const Json& v) {
     const std::string keyName = Quoted(k) + ": ";
     if (k == "name") {
     } else if (k == "tag") {
-      if (v.is_string()) {
-        o->SetTag(v.get<std::string>());
+      if (v.IsString()) {
+        o->SetTag(json::String(v));
       } else {
         Fault(display, keyName + "expected string" + Got(v));
       }
@@ -303,30 +276,21 @@ SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* p
         o->SetLayer(layer);
       }
     } else if (k == "active") {
-      if (v.is_boolean()) {
-        o->SetActive(v.get<bool>());
+      if (v.IsBool()) {
+        o->SetActive(v.GetBool());
       } else {
         Fault(display, keyName + "expected bool" + Got(v));
       }
     } else if (k == "position" || k == "rotation" || k == "scale") {
-      double n[3];
-      const std::string shape = k == "rotation" ? "Euler degrees [x, y, z]" : "Vec3 [x, y, z]";
-      if (std::string e = ReadNumbers(v, 3, false, shape, n); !e.empty()) {
-        Fault(display, keyName + e);
-        continue;
-      }
-      const Vec3 v3(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]));
-      if (k == "position") t.SetLocalPosition(v3);
-      if (k == "rotation") t.SetLocalRotation(math::Euler(v3));
-      if (k == "scale") t.SetLocalScale(v3);
+      ReadPlacement(*o, k, v, display);
     } else if (k == "components") {
-      if (v.is_array()) {
+      if (v.IsArray()) {
         components = &v;
       } else {
         Fault(display, keyName + "expected array" + Got(v));
       }
     } else if (k == "children") {
-      if (v.is_array()) {
+      if (v.IsArray()) {
         children = &v;
       } else {
         Fault(display, keyName + "expected array" + Got(v));
@@ -334,29 +298,43 @@ SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* p
     } else {
       Fault(display, "unknown key " + Quoted(k));
     }
-  }
+  });
   if (components) {
     std::size_t i = 0;
-    for (const Json& c : *components) BuildComponent(*o, c, display, i++);
+    for (const Json& c : components->GetArray()) BuildComponent(*o, c, display, i++);
   }
   if (children) {
     std::size_t i = 0;
-    for (const Json& c : *children) BuildObject(scene, c, o, "children[" + std::to_string(i++) + "]");
+    for (const Json& c : children->GetArray()) BuildObject(scene, c, o, "children[" + std::to_string(i++) + "]");
   }
   return o;
 }
 
+void FileLoader::ReadPlacement(SceneObject& o, std::string_view k, const Json& v, const std::string& display) {
+  const std::string keyName = Quoted(k) + ": ";
+  double n[3];
+  const std::string shape = k == "rotation" ? "Euler degrees [x, y, z]" : "Vec3 [x, y, z]";
+  if (std::string e = ReadNumbers(v, 3, false, shape, n); !e.empty()) return Fault(display, keyName + e);
+  if (std::string e = FieldLimits::CheckExtent(n, 3); !e.empty()) return Fault(display, keyName + e);
+  const Vec3 v3(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]));
+  Transform& t = o.GetTransform();
+  if (k == "position") t.SetLocalPosition(v3);
+  if (k == "rotation") t.SetLocalRotation(math::Euler(v3));
+  if (k == "scale") t.SetLocalScale(v3);
+}
+
 void FileLoader::BuildComponent(SceneObject& object, const Json& j, const std::string& objectWhere, std::size_t index) {
   const std::string slot = "components[" + std::to_string(index) + "]";
-  if (!j.is_object()) {
+  if (!j.IsObject()) {
     Fault(objectWhere, slot + ": expected an object" + Got(j));
     return;
   }
-  if (!j.contains("type") || !j["type"].is_string()) {
+  const Json* typeValue = json::Find(j, "type");
+  if (!typeValue || !typeValue->IsString()) {
     Fault(objectWhere, slot + ": missing \"type\"");
     return;
   }
-  const std::string typeName = j["type"].get<std::string>();
+  const std::string typeName = json::String(*typeValue);
   const TypeInfo* type = TypeRegistry::Get().Find(typeName);
   if (!type) {
     Fault(objectWhere, "unknown component type " + Quoted(typeName));
@@ -373,16 +351,16 @@ void FileLoader::BuildComponent(SceneObject& object, const Json& j, const std::s
   const std::string where = objectWhere + " \u203a " + type->name;
   bool enabled = true;
   const Json* fields = nullptr;
-  for (const auto& [k, v] : j.items()) {
+  ForEachMember(j, [&](std::string_view k, const Json& v) {
     if (k == "type") {
     } else if (k == "enabled") {
-      if (v.is_boolean()) {
-        enabled = v.get<bool>();
+      if (v.IsBool()) {
+        enabled = v.GetBool();
       } else {
         Fault(where, "\"enabled\": expected bool" + Got(v));
       }
     } else if (k == "fields") {
-      if (v.is_object()) {
+      if (v.IsObject()) {
         fields = &v;
       } else {
         Fault(where, "\"fields\": expected an object" + Got(v));
@@ -390,7 +368,7 @@ void FileLoader::BuildComponent(SceneObject& object, const Json& j, const std::s
     } else {
       Fault(where, "unknown key " + Quoted(k));
     }
-  }
+  });
   std::unique_ptr<Referenceable> made = type->create();
   auto* component = dynamic_cast<Component*>(made.get());
   if (!component) {
@@ -407,25 +385,32 @@ void FileLoader::BuildComponent(SceneObject& object, const Json& j, const std::s
 // ---- pass 2 ----
 
 void FileLoader::Finish() {
-  for (const Pending& p : pending_) ReadFields(p);
+  for (Pending& p : pending_) ReadFields(p);
   for (const Pending& p : pending_) RunChecks(p);
   pending_.clear();
 }
 
-void FileLoader::ReadFields(const Pending& p) {
+void FileLoader::ReadFields(Pending& p) {
   if (!p.fields) return;
-  if (!p.fields->is_object()) {
+  if (!p.fields->IsObject()) {
     Fault(p.where, "\"fields\": expected an object" + Got(*p.fields));
     return;
   }
-  for (const auto& [name, value] : p.fields->items()) {
+  ForEachMember(*p.fields, [&](std::string_view name, const Json& value) {
     const FieldInfo* f = p.type->FindField(name);
     if (!f) {
       Fault(p.where, "unknown field " + Quoted(name));
-      continue;
+      return;
     }
-    ReadValue(*f->type, f->address(p.target), value, name, p.where);
-  }
+    const std::size_t before = messages_.size();
+    const std::string field(name);
+    ReadValue(*f->type, f->address(p.target), value, field, p.where, f);
+    if (AssetMessage::AnyError({messages_.begin() + static_cast<std::ptrdiff_t>(before), messages_.end()}) ||
+        refusedNow_) {
+      p.refused.push_back(field);
+    }
+    refusedNow_ = false;
+  });
 }
 
 void FileLoader::RunChecks(const Pending& p) {
@@ -436,192 +421,264 @@ void FileLoader::RunChecks(const Pending& p) {
   ValidationReport report;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->validate(*p.target, report);
   for (const ValidationReport::Entry& e : report.Entries()) {
+    // A field whose value was refused already has its message: what it fell back to says nothing new.
+    const std::string top = e.field.substr(0, e.field.find_first_of(".["));
+    if (std::find(p.refused.begin(), p.refused.end(), top) != p.refused.end()) continue;
     Fault(p.where, (e.field.empty() ? std::string() : "field " + Quoted(e.field) + ": ") + e.text,
           e.severity == ValidationReport::Severity::Error);
   }
 }
 
+bool FileLoader::Found(const void* found, const std::string& what, const AssetResolver::Lookup& lookup,
+                       const std::string& field, const std::string& where) {
+  const std::string at = display_ + ": " + where + ": field " + Quoted(field) + ": ";
+  if (found) {
+    if (!lookup.cycle.empty()) {
+      const bool self = lookup.cycle == what + " \u2192 " + what;
+      messages_.push_back({false, at + what + " is still loading (" +
+                                      (self ? "it names itself" : "files that name each other: " + lookup.cycle) +
+                                      "), so its values are read and checked after this file's"});
+    }
+    return true;
+  }
+  if (!lookup.refused) {
+    Fault(where, "field " + Quoted(field) + ": " + lookup.error);
+    return false;
+  }
+  // Its faults are reported at its own file; the first field naming it says why this file is refused.
+  refusedNow_ = true;
+  if (std::find(refusedDependencies_.begin(), refusedDependencies_.end(), what) != refusedDependencies_.end()) {
+    return false;
+  }
+  refusedDependencies_.push_back(what);
+  messages_.push_back({true, at + lookup.error, true});
+  return false;
+}
+
+// ---- field values: one reader per kind ----
+
 void FileLoader::ReadValue(const ValueType& t, void* addr, const Json& j, const std::string& field,
-                           const std::string& where) {
-  auto fault = [&](const std::string& what, bool error = true) {
-    Fault(where, "field " + Quoted(field) + ": " + what, error);
-  };
-  auto expected = [&](const std::string& shape) { fault("expected " + shape + Got(j)); };
+                           const std::string& where, const FieldInfo* info) {
+  const ValueRead r{t, addr, j, field, where, info};
   switch (t.kind) {
     case ValueKind::Bool:
-      if (!j.is_boolean()) return expected("bool");
-      *static_cast<bool*>(addr) = j.get<bool>();
-      return;
-    case ValueKind::Int: {
-      int v = 0;
-      if (std::string e = ReadIntValue(j, v); !e.empty()) return fault(e);
-      *static_cast<int*>(addr) = v;
-      return;
-    }
+    case ValueKind::Int:
     case ValueKind::Float:
-      if (!j.is_number()) return expected("float");
-      *static_cast<float*>(addr) = j.get<float>();
-      return;
     case ValueKind::Double:
-      if (!j.is_number()) return expected("double");
-      *static_cast<double*>(addr) = j.get<double>();
-      return;
     case ValueKind::String:
-      if (!j.is_string()) return expected("string");
-      *static_cast<std::string*>(addr) = j.get<std::string>();
-      return;
+      return ReadScalar(r);
     case ValueKind::Vec2:
     case ValueKind::Vec3:
     case ValueKind::Vec4:
     case ValueKind::Vec2i:
     case ValueKind::Vec3i:
-    case ValueKind::Quat: {
-      static const char* shapes[] = {"Vec2 [x, y]",  "Vec3 [x, y, z]",  "Vec4 [x, y, z, w]",
-                                     "Vec2i [x, y]", "Vec3i [x, y, z]", "rotation in Euler degrees [x, y, z]"};
-      const ValueKind order[] = {ValueKind::Vec2,  ValueKind::Vec3,  ValueKind::Vec4,
-                                 ValueKind::Vec2i, ValueKind::Vec3i, ValueKind::Quat};
-      const std::size_t sizes[] = {2, 3, 4, 2, 3, 3};
-      std::size_t k = 0;
-      while (order[k] != t.kind) ++k;
-      const bool integers = t.kind == ValueKind::Vec2i || t.kind == ValueKind::Vec3i;
-      double n[4];
-      if (std::string e = ReadNumbers(j, sizes[k], integers, shapes[k], n); !e.empty()) return fault(e);
-      if (integers) {
-        for (std::size_t i = 0; i < sizes[k]; ++i) {
-          if (n[i] < INT_MIN || n[i] > INT_MAX)
-            return fault("value at index " + std::to_string(i) + " is out of range for int");
-        }
-      }
-      auto f = [&](int i) { return static_cast<float>(n[i]); };
-      auto in = [&](int i) { return static_cast<int>(n[i]); };
-      switch (t.kind) {
-        case ValueKind::Vec2:
-          *static_cast<Vec2*>(addr) = Vec2(f(0), f(1));
-          break;
-        case ValueKind::Vec3:
-          *static_cast<Vec3*>(addr) = Vec3(f(0), f(1), f(2));
-          break;
-        case ValueKind::Vec4:
-          *static_cast<Vec4*>(addr) = Vec4(f(0), f(1), f(2), f(3));
-          break;
-        case ValueKind::Vec2i:
-          *static_cast<Vec2i*>(addr) = Vec2i(in(0), in(1));
-          break;
-        case ValueKind::Vec3i:
-          *static_cast<Vec3i*>(addr) = Vec3i(in(0), in(1), in(2));
-          break;
-        default:
-          *static_cast<Quat*>(addr) = math::Euler(Vec3(f(0), f(1), f(2)));
-          break;
-      }
-      return;
-    }
-    case ValueKind::Color: {
-      Color c;
-      bool range = false;
-      if (std::string e = ReadColor(j, c, range); !e.empty()) return fault(e);
-      if (range) fault("colour channel outside 0..1", false);
-      *static_cast<Color*>(addr) = c;
-      return;
-    }
-    case ValueKind::Enum: {
-      std::string names;
-      for (const auto& [n, v] : t.enumInfo->values) names += (names.empty() ? "" : ", ") + n;
-      if (!j.is_string()) return fault("expected one of " + names + Got(j));
-      const std::string s = j.get<std::string>();
-      for (const auto& [n, v] : t.enumInfo->values) {
-        if (n == s) {
-          t.setInt(addr, v);
-          return;
-        }
-      }
-      return fault(Quoted(s) + " is not a " + t.name + " (" + names + ")");
-    }
-    case ValueKind::Ref: {
-      if (j.is_null()) {
-        t.setTarget(addr, nullptr);
-        return;
-      }
-      const Json* path = Tagged(j, "ref");
-      if (!path) return expected("{\"ref\": \"Path/To/Object\"} or null");
-      if (mode_ == Mode::DataAsset) return fault("a data asset cannot refer to scene objects");
-      const std::string p = path->get<std::string>();
-      SceneObject* o = ResolvePath(p, field, where);
-      if (!o) return;
-      Referenceable* target = t.pick(*o);
-      if (!target) return fault(Quoted(p) + " has no " + t.targetName);
-      if (!t.setTarget(addr, target)) return fault(Quoted(p) + " has no " + t.targetName);
-      return;
-    }
-    case ValueKind::Asset: {
-      if (j.is_null()) {
-        t.setTarget(addr, nullptr);
-        return;
-      }
-      const Json* name = Tagged(j, "asset");
-      if (!name) return expected("{\"asset\": \"Name\"} or null");
-      std::string error;
-      DataAsset* asset = resolver_.FindDataAsset(name->get<std::string>(), error);
-      if (!asset) return fault(error);
-      if (!t.setTarget(addr, asset)) {
-        return fault("data asset " + Quoted(name->get<std::string>()) + " is of type " + TypeNameOf(*asset) +
-                     ", expected " + t.targetName);
-      }
-      return;
-    }
-    case ValueKind::Resource: {
-      if (j.is_null()) {
-        t.setTarget(addr, nullptr);
-        return;
-      }
-      const Json* name = j.is_string() ? &j : Tagged(j, "resource");
-      if (!name) return expected("{\"resource\": \"name\"}, \"name\" or null");
-      std::string error;
-      Resource* r = ResourceLoaders::Get().Load(t.targetName, name->get<std::string>(), error);
-      if (!r) return fault(error);
-      if (!t.setTarget(addr, r)) {
-        return fault("resource " + Quoted(name->get<std::string>()) + " is of type " + TypeNameOf(*r) + ", expected " +
-                     t.targetName);
-      }
-      return;
-    }
-    case ValueKind::Template: {
-      auto* ref = static_cast<TemplateRef*>(addr);
-      if (j.is_null()) {
-        *ref = TemplateRef{};
-        return;
-      }
-      const Json* name = Tagged(j, "template");
-      if (!name) return expected("{\"template\": \"name\"} or null");
-      std::string error;
-      SceneObject* proto = resolver_.FindTemplate(name->get<std::string>(), error);
-      if (!proto) return fault(error);
-      ref->prototype = proto;
-      ref->name = name->get<std::string>();
-      return;
-    }
-    case ValueKind::Record: {
-      if (!j.is_object()) return expected("an object of " + t.name + " fields");
-      for (const auto& [name, value] : j.items()) {
-        const FieldInfo* f = t.record->FindField(name);
-        if (!f) {
-          Fault(where, "unknown field " + Quoted(field + "." + name));
-          continue;
-        }
-        ReadValue(*f->type, f->address(addr), value, field + "." + name, where);
-      }
-      return;
-    }
-    case ValueKind::List: {
-      if (!j.is_array()) return expected("array of " + t.element->name);
-      t.resize(addr, j.size());
-      for (std::size_t i = 0; i < j.size(); ++i) {
-        ReadValue(*t.element, t.at(addr, i), j[i], field + "[" + std::to_string(i) + "]", where);
-      }
-      return;
-    }
+    case ValueKind::Quat:
+      return ReadVector(r);
+    case ValueKind::Color:
+      return ReadColorField(r);
+    case ValueKind::Enum:
+      return ReadEnum(r);
+    case ValueKind::Ref:
+      return ReadRef(r);
+    case ValueKind::Asset:
+    case ValueKind::Resource:
+    case ValueKind::Template:
+      return ReadNamed(r);
+    case ValueKind::Record:
+      return ReadRecord(r);
+    case ValueKind::List:
+      return ReadList(r);
     case ValueKind::Calls:
       return ReadCalls(t, addr, j, field, where);
+  }
+}
+
+void FileLoader::ValueFault(const ValueRead& r, const std::string& what, bool error) {
+  Fault(r.where, "field " + Quoted(r.field) + ": " + what, error);
+}
+
+void FileLoader::ReadScalar(const ValueRead& r) {
+  const Json& j = r.j;
+  switch (r.t.kind) {
+    case ValueKind::Bool:
+      if (!j.IsBool()) return ValueFault(r, "expected bool" + Got(j));
+      *static_cast<bool*>(r.addr) = j.GetBool();
+      return;
+    case ValueKind::Int: {
+      int v = 0;
+      if (std::string e = ReadIntValue(j, v); !e.empty()) return ValueFault(r, e);
+      if (std::string e = FieldLimits::CheckNumber(r.field, v, true); !e.empty()) return ValueFault(r, e);
+      *static_cast<int*>(r.addr) = v;
+      return;
+    }
+    case ValueKind::Float: {
+      float v = 0;
+      if (std::string e = ReadFloatValue(j, v); !e.empty()) return ValueFault(r, e);
+      if (std::string e = FieldLimits::CheckNumber(r.field, v, false); !e.empty()) return ValueFault(r, e);
+      *static_cast<float*>(r.addr) = v;
+      return;
+    }
+    case ValueKind::Double: {
+      if (!j.IsNumber()) return ValueFault(r, "expected double" + Got(j));
+      if (std::string e = FieldLimits::CheckNumber(r.field, j.GetDouble(), false); !e.empty()) return ValueFault(r, e);
+      *static_cast<double*>(r.addr) = j.GetDouble();
+      return;
+    }
+    default: {
+      if (!j.IsString()) return ValueFault(r, "expected string" + Got(j));
+      std::string index;
+      if (r.info && r.info->namesScene && !resolver_.HasScene(json::Text(j), index)) {
+        return ValueFault(r, "no scene " + Quoted(json::Text(j)) + " in " + index);
+      }
+      *static_cast<std::string*>(r.addr) = json::String(j);
+      return;
+    }
+  }
+}
+
+void FileLoader::ReadVector(const ValueRead& r) {
+  struct Shape {
+    ValueKind kind;
+    std::size_t size;
+    bool integers;
+    const char* text;
+  };
+  static const Shape shapes[] = {{ValueKind::Vec2, 2, false, "Vec2 [x, y]"},
+                                 {ValueKind::Vec3, 3, false, "Vec3 [x, y, z]"},
+                                 {ValueKind::Vec4, 4, false, "Vec4 [x, y, z, w]"},
+                                 {ValueKind::Vec2i, 2, true, "Vec2i [x, y]"},
+                                 {ValueKind::Vec3i, 3, true, "Vec3i [x, y, z]"},
+                                 {ValueKind::Quat, 3, false, "rotation in Euler degrees [x, y, z]"}};
+  const Shape* s = shapes;
+  while (s->kind != r.t.kind) ++s;
+  double n[4];
+  if (std::string e = ReadNumbers(r.j, s->size, s->integers, s->text, n); !e.empty()) return ValueFault(r, e);
+  if (std::string e = FieldLimits::CheckExtent(n, s->size); !e.empty()) return ValueFault(r, e);
+  auto f = [&](int i) { return static_cast<float>(n[i]); };
+  auto in = [&](int i) { return static_cast<int>(n[i]); };
+  switch (r.t.kind) {
+    case ValueKind::Vec2:
+      *static_cast<Vec2*>(r.addr) = Vec2(f(0), f(1));
+      break;
+    case ValueKind::Vec3:
+      *static_cast<Vec3*>(r.addr) = Vec3(f(0), f(1), f(2));
+      break;
+    case ValueKind::Vec4:
+      *static_cast<Vec4*>(r.addr) = Vec4(f(0), f(1), f(2), f(3));
+      break;
+    case ValueKind::Vec2i:
+      *static_cast<Vec2i*>(r.addr) = Vec2i(in(0), in(1));
+      break;
+    case ValueKind::Vec3i:
+      *static_cast<Vec3i*>(r.addr) = Vec3i(in(0), in(1), in(2));
+      break;
+    default:
+      *static_cast<Quat*>(r.addr) = math::Euler(Vec3(f(0), f(1), f(2)));
+      break;
+  }
+}
+
+void FileLoader::ReadColorField(const ValueRead& r) {
+  Color c;
+  bool range = false;
+  if (std::string e = ReadColor(r.j, c, range); !e.empty()) return ValueFault(r, e);
+  if (range) ValueFault(r, "colour channel outside 0..1", false);
+  *static_cast<Color*>(r.addr) = c;
+}
+
+void FileLoader::ReadEnum(const ValueRead& r) {
+  std::string names;
+  for (const auto& [n, v] : r.t.enumInfo->values) names += (names.empty() ? "" : ", ") + n;
+  if (!r.j.IsString()) return ValueFault(r, "expected one of " + names + Got(r.j));
+  const std::string_view s = json::Text(r.j);
+  for (const auto& [n, v] : r.t.enumInfo->values) {
+    if (n == s) return r.t.setInt(r.addr, v);
+  }
+  ValueFault(r, Quoted(s) + " is not a " + r.t.name + " (" + names + ")");
+}
+
+void FileLoader::ReadRef(const ValueRead& r) {
+  if (r.j.IsNull()) {
+    r.t.setTarget(r.addr, nullptr);
+    return;
+  }
+  const Json* path = Tagged(r.j, "ref");
+  if (!path) return ValueFault(r, "expected {\"ref\": \"Path/To/Object\"} or null" + Got(r.j));
+  if (mode_ == Mode::DataAsset) return ValueFault(r, "a data asset cannot refer to scene objects");
+  const std::string p = json::String(*path);
+  SceneObject* o = ResolvePath(p, r.field, r.where);
+  if (!o) return;
+  Referenceable* target = r.t.pick(*o);
+  if (!target || !r.t.setTarget(r.addr, target)) return ValueFault(r, Quoted(p) + " has no " + r.t.targetName);
+}
+
+// Data assets, resources and templates: named things that live in files or loaders of their own.
+void FileLoader::ReadNamed(const ValueRead& r) {
+  const ValueKind kind = r.t.kind;
+  if (r.j.IsNull()) {
+    if (kind == ValueKind::Template) {
+      *static_cast<TemplateRef*>(r.addr) = TemplateRef{};
+    } else {
+      r.t.setTarget(r.addr, nullptr);
+    }
+    return;
+  }
+  const char* tag = kind == ValueKind::Asset ? "asset" : kind == ValueKind::Template ? "template" : "resource";
+  const Json* nameValue = kind == ValueKind::Resource && r.j.IsString() ? &r.j : Tagged(r.j, tag);
+  if (!nameValue) {
+    const std::string shape = kind == ValueKind::Resource ? "{\"resource\": \"name\"}, \"name\" or null"
+                              : kind == ValueKind::Asset  ? "{\"asset\": \"Name\"} or null"
+                                                          : "{\"template\": \"name\"} or null";
+    return ValueFault(r, "expected " + shape + Got(r.j));
+  }
+  const std::string name = json::String(*nameValue);
+  AssetResolver::Lookup lookup;
+  if (kind == ValueKind::Template) {
+    SceneObject* proto = resolver_.FindTemplate(name, lookup);
+    if (!Found(proto, "template " + Quoted(name), lookup, r.field, r.where)) return;
+    auto* ref = static_cast<TemplateRef*>(r.addr);
+    ref->prototype = proto;
+    ref->name = name;
+    return;
+  }
+  if (kind == ValueKind::Asset) {
+    DataAsset* asset = resolver_.FindDataAsset(name, lookup);
+    if (!Found(asset, "data asset " + Quoted(name), lookup, r.field, r.where)) return;
+    if (!r.t.setTarget(r.addr, asset)) {
+      ValueFault(r, "data asset " + Quoted(name) + " is of type " + TypeNameOf(*asset) + ", expected " +
+                        r.t.targetName);
+    }
+    return;
+  }
+  std::string error;
+  Resource* res = ResourceLoaders::Get().Load(r.t.targetName, name, error);
+  if (!res) return ValueFault(r, error);
+  if (!r.t.setTarget(r.addr, res)) {
+    ValueFault(r, "resource " + Quoted(name) + " is of type " + TypeNameOf(*res) + ", expected " + r.t.targetName);
+  }
+}
+
+void FileLoader::ReadRecord(const ValueRead& r) {
+  if (!r.j.IsObject()) return ValueFault(r, "expected an object of " + r.t.name + " fields" + Got(r.j));
+  ForEachMember(r.j, [&](std::string_view name, const Json& value) {
+    const std::string field = r.field + "." + std::string(name);
+    const FieldInfo* f = r.t.record->FindField(name);
+    if (!f) return Fault(r.where, "unknown field " + Quoted(field));
+    ReadValue(*f->type, f->address(r.addr), value, field, r.where, f);
+  });
+  // A record that names a scene names one: left out, the game would wait for a scene that never comes.
+  for (const FieldInfo& f : r.t.record->fields) {
+    if (f.namesScene && !json::Find(r.j, f.name)) {
+      ValueFault(r, "names no scene: set \"" + f.name + "\" to a scene of the scene index");
+    }
+  }
+}
+
+void FileLoader::ReadList(const ValueRead& r) {
+  if (!r.j.IsArray()) return ValueFault(r, "expected array of " + r.t.element->name + Got(r.j));
+  r.t.resize(r.addr, r.j.Size());
+  for (rapidjson::SizeType i = 0; i < r.j.Size(); ++i) {
+    ReadValue(*r.t.element, r.t.at(r.addr, i), r.j[i], r.field + "[" + std::to_string(i) + "]", r.where);
   }
 }
 
@@ -629,28 +686,30 @@ void FileLoader::ReadCalls(const ValueType& t, void* addr, const Json& j, const 
                            const std::string& where) {
   auto* calls = static_cast<CallsBase*>(addr);
   calls->Clear();
-  if (!j.is_array()) {
+  if (!j.IsArray()) {
     Fault(where, "field " + Quoted(field) + ": expected [{\"target\": ..., \"operation\": \"Name\"}, ...]" + Got(j));
     return;
   }
-  for (std::size_t i = 0; i < j.size(); ++i) {
+  for (rapidjson::SizeType i = 0; i < j.Size(); ++i) {
     const std::string at = field + "[" + std::to_string(i) + "]";
     const Json& e = j[i];
-    bool shaped = e.is_object() && e.contains("target") && e.contains("operation") && e["operation"].is_string();
+    const Json* target = e.IsObject() ? json::Find(e, "target") : nullptr;
+    const Json* operation = e.IsObject() ? json::Find(e, "operation") : nullptr;
+    bool shaped = target && operation && operation->IsString();
     if (shaped) {
-      for (const auto& [k, v] : e.items()) {
+      ForEachMember(e, [&](std::string_view k, const Json&) {
         if (k != "target" && k != "operation" && k != "component") shaped = false;
-      }
+      });
     }
     if (!shaped) {
       Fault(where, "field " + Quoted(at) +
                        ": expected {\"target\": {\"ref\": ...} or {\"asset\": ...}, \"operation\": \"Name\"}" + Got(e));
       continue;
     }
-    const std::string op = e["operation"].get<std::string>();
-    if (Referenceable* target = ReadCallTarget(e["target"], op, t, e, at, where)) {
-      const TypeInfo* type = TypeRegistry::Get().TypeOf(*target);
-      calls->Add(target, type ? type->FindOperation(op) : nullptr);
+    const std::string op = json::String(*operation);
+    if (Referenceable* found = ReadCallTarget(*target, op, t, e, at, where)) {
+      const TypeInfo* type = TypeRegistry::Get().TypeOf(*found);
+      calls->Add(found, type ? type->FindOperation(op) : nullptr);
     }
   }
 }
@@ -676,24 +735,26 @@ Referenceable* FileLoader::ReadCallTarget(const Json& target, std::string_view o
     }
     return true;
   };
+  const Json* component = json::Find(entry, "component");
   if (const Json* name = Tagged(target, "asset")) {
-    if (entry.contains("component")) return fault("\"component\" names a component of a scene object, not of an asset");
-    std::string error;
-    DataAsset* asset = resolver_.FindDataAsset(name->get<std::string>(), error);
-    if (!asset) return fault(error);
+    if (component) return fault("\"component\" names a component of a scene object, not of an asset");
+    const std::string assetName = json::String(*name);
+    AssetResolver::Lookup lookup;
+    DataAsset* asset = resolver_.FindDataAsset(assetName, lookup);
+    if (!Found(asset, "data asset " + Quoted(assetName), lookup, field, where)) return nullptr;
     const TypeInfo* type = TypeRegistry::Get().TypeOf(*asset);
-    return check(type, "data asset " + Quoted(name->get<std::string>())) ? asset : nullptr;
+    return check(type, "data asset " + Quoted(assetName)) ? asset : nullptr;
   }
   const Json* path = Tagged(target, "ref");
   if (!path) return fault("\"target\": expected {\"ref\": \"Path/To/Object\"} or {\"asset\": \"Name\"}" + Got(target));
   if (mode_ == Mode::DataAsset) return fault("a data asset cannot refer to scene objects");
-  const std::string p = path->get<std::string>();
+  const std::string p = json::String(*path);
   SceneObject* o = ResolvePath(p, field, where);
   if (!o) return nullptr;
-  if (entry.contains("component")) {
+  if (component) {
     // An explicit component: for objects with several components that share an operation's name.
-    if (!entry["component"].is_string()) return fault("\"component\": expected string" + Got(entry["component"]));
-    const std::string wanted = entry["component"].get<std::string>();
+    if (!component->IsString()) return fault("\"component\": expected string" + Got(*component));
+    const std::string wanted = json::String(*component);
     for (const auto& c : o->Components()) {
       if (c->IsAlive() && c->Type() && c->Type()->name == wanted) {
         return check(c->Type(), wanted + " on " + Quoted(p)) ? c.get() : nullptr;

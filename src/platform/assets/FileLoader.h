@@ -7,17 +7,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/assets/AssetMessage.h"
+#include "platform/assets/AssetResolver.h"
+#include "platform/assets/JsonReader.h"
 
 namespace platform {
 
-class AssetResolver;
 class DataAsset;
 class Referenceable;
 class Scene;
 class SceneObject;
+struct FieldInfo;
 struct TypeInfo;
 struct ValueType;
 
@@ -27,7 +27,7 @@ struct ValueType;
 // on, so one run reports all faults of the file.
 class FileLoader {
  public:
-  using Json = nlohmann::ordered_json;  // keeps the file's order, so messages follow it
+  using Json = JsonValue;
 
   // display: the file as named in messages ("assets/scenes/level_01.json").
   FileLoader(std::string display, AssetResolver& resolver);
@@ -51,10 +51,6 @@ class FileLoader {
   // True when an error (not just a warning) was found.
   bool HasErrors() const { return AssetMessage::AnyError(messages_); }
 
-  // Parses JSON text; on a syntax error adds "<display>: syntax error at line L, column C: why".
-  static bool ParseJson(std::string_view text, const std::string& display, Json& out,
-                        std::vector<AssetMessage>& messages);
-
  private:
   enum class Mode { Scene, Template, DataAsset };
   // A component or data asset whose fields pass 2 reads.
@@ -63,22 +59,47 @@ class FileLoader {
     const TypeInfo* type;
     const Json* fields;  // null: none set
     std::string where;   // "Layers/Layer2 › Collectable"
+    std::vector<std::string> refused = {};  // fields whose values were refused (their checks stay quiet)
+  };
+  // One field value being read: its type, where it goes, the file's value and how messages name it.
+  struct ValueRead {
+    const ValueType& t;
+    void* addr;
+    const Json& j;
+    const std::string& field;
+    const std::string& where;
+    const FieldInfo* info;  // null for list elements
   };
 
   SceneObject* BuildObject(Scene& scene, const Json& j, SceneObject* parent, const std::string& slot);
+  void ReadPlacement(SceneObject& o, std::string_view key, const Json& v, const std::string& display);
   void BuildComponent(SceneObject& object, const Json& j, const std::string& objectWhere, std::size_t index);
-  void ReadFields(const Pending& p);
-  void ReadValue(const ValueType& t, void* addr, const Json& j, const std::string& field, const std::string& where);
+  void ReadFields(Pending& p);
+  void ReadValue(const ValueType& t, void* addr, const Json& j, const std::string& field, const std::string& where,
+                 const FieldInfo* info = nullptr);
+  void ReadScalar(const ValueRead& r);
+  void ReadVector(const ValueRead& r);
+  void ReadColorField(const ValueRead& r);
+  void ReadEnum(const ValueRead& r);
+  void ReadRef(const ValueRead& r);
+  void ReadNamed(const ValueRead& r);
+  void ReadRecord(const ValueRead& r);
+  void ReadList(const ValueRead& r);
   void ReadCalls(const ValueType& t, void* addr, const Json& j, const std::string& field, const std::string& where);
   Referenceable* ReadCallTarget(const Json& target, std::string_view operation, const ValueType& t, const Json& entry,
                                 const std::string& field, const std::string& where);
   SceneObject* ResolvePath(const std::string& path, const std::string& field, const std::string& where);
   void RunChecks(const Pending& p);
   void Fault(const std::string& where, const std::string& what, bool error = true);
+  void ValueFault(const ValueRead& r, const std::string& what, bool error = true);
+  // True when a data asset or template the field names was found (a cycle is warned about).
+  // Else the field's fault; for a refused one, one message per file and dependency.
+  bool Found(const void* found, const std::string& what, const AssetResolver::Lookup& lookup,
+             const std::string& field, const std::string& where);
 
   std::string display_;
   AssetResolver& resolver_;
-  Json doc_;
+  JsonDocument doc_;
   bool parsed_ = false;
   Mode mode_ = Mode::Scene;
   SceneObject* root_ = nullptr;  // template mode: what "" and "." name
@@ -88,6 +109,8 @@ class FileLoader {
   std::unordered_map<const SceneObject*, std::string> displayOf_;  // the path messages show
   std::vector<Pending> pending_;
   std::vector<AssetMessage> messages_;
+  std::vector<std::string> refusedDependencies_;  // "data asset \"Inventory\"", as reported
+  bool refusedNow_ = false;                       // the field being read names a refused dependency
 };
 
 }  // namespace platform

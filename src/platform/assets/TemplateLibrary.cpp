@@ -8,18 +8,19 @@
 namespace platform {
 
 SceneObject* TemplateLibrary::Get(std::string_view name, const AssetIndex& index, AssetResolver& resolver,
-                                  const DataAssetCache::Sink& sink, std::string& error) {
+                                  const DataAssetCache::Sink& sink, AssetResolver::Lookup& lookup) {
   const std::string what = "template \"" + std::string(name) + "\"";
   if (auto it = entries_.find(name); it != entries_.end()) {
     const Entry& e = it->second;
     // Found while its own file still loads too: a template may name itself (a spawner of its kind).
     if (e.prototype) return e.prototype;
-    error = e.error;
+    lookup.error = e.error;
+    lookup.refused = true;
     return nullptr;
   }
   const AssetIndex::Entry* file = index.FindTemplate(name);
   if (!file) {
-    error = "no " + what;
+    lookup.error = "no " + what;
     return nullptr;
   }
   Scene& store = store_ ? *store_ : World::Current().TemplateStore();
@@ -27,14 +28,15 @@ SceneObject* TemplateLibrary::Get(std::string_view name, const AssetIndex& index
   SceneObject* proto = loader.ReadFile(file->path) ? loader.BuildTemplate(store) : nullptr;
   entries_[std::string(name)].prototype = proto;
   loader.Finish();
-  if (sink) sink(loader.Messages());
+  if (sink) sink(file->display, loader.Messages());
   Entry& e = entries_[std::string(name)];
   if (!proto || loader.HasErrors()) {
     e.error = AssetMessage::Refusal(what, loader.Messages());
     // A refused prototype stays in the store (something may point at it) but is never handed out.
     e.prototype = nullptr;
     if (proto) proto->SetActive(false);
-    error = e.error;
+    lookup.error = e.error;
+    lookup.refused = true;
     return nullptr;
   }
   return proto;

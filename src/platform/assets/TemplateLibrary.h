@@ -9,7 +9,6 @@
 namespace platform {
 
 class AssetIndex;
-class AssetResolver;
 class Scene;
 class SceneObject;
 
@@ -24,7 +23,7 @@ class TemplateLibrary : public FrameSystem {
 
   // The prototype of that name, built on first use; null with a reason when it is not indexed or refused.
   SceneObject* Get(std::string_view name, const AssetIndex& index, AssetResolver& resolver,
-                   const DataAssetCache::Sink& sink, std::string& error);
+                   const DataAssetCache::Sink& sink, AssetResolver::Lookup& lookup);
   // Forgets every name; refused or forgotten prototypes stay in the store, unused.
   void Clear() { entries_.clear(); }
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/AssetMessage.h"
-#include "platform/assets/FileLoader.h"
+#include "platform/assets/JsonText.h"
 
 namespace platform {
 namespace {
@@ -183,7 +183,7 @@ std::optional<InputBindings> InputBindings::Parse(std::string_view json, const s
                                                   std::vector<std::string>& errors) {
   Json root;
   std::vector<AssetMessage> messages;
-  if (!FileLoader::ParseJson(json, display, root, messages)) {
+  if (!ParseJsonText(json, display, root, messages)) {
     for (const AssetMessage& m : messages) errors.push_back(m.text);
     return std::nullopt;
   }

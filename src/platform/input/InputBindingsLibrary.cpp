@@ -9,10 +9,21 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/AssetIndex.h"
+#include "platform/assets/AssetValidator.h"
 #include "platform/input/InputBindings.h"
 
 namespace platform {
 namespace {
+
+// Validation checks the bindings files of an assets folder with the other designer files.
+std::vector<AssetMessage> CheckBindings(std::string_view text, const std::string& display) {
+  std::vector<std::string> errors;
+  InputBindings::Parse(text, display, errors);
+  std::vector<AssetMessage> out;
+  for (std::string& e : errors) out.push_back({true, std::move(e)});
+  return out;
+}
+const bool kBindingsChecked = (AssetValidator::AddFolderCheck("input", &CheckBindings), true);
 
 struct Entry {
   std::unique_ptr<InputBindings> bindings;

@@ -202,6 +202,12 @@ class TypeBuilder {
     return *this;
   }
 
+  // Marks the field just added (a string) as naming a scene of the scene index.
+  TypeBuilder& NamesScene() {
+    info_.fields.back().namesScene = true;
+    return *this;
+  }
+
   // A designer-wired operation without arguments.
   template <class Owner>
   TypeBuilder& Operation(std::string_view name, void (Owner::*fn)()) {

@@ -82,6 +82,8 @@ struct FieldInfo {
   // Address of the field in an object: components and assets are passed as Referenceable*,
   // records as a pointer to the record.
   std::function<void*(void*)> address;
+  // A text that names a scene of the scene index: the loader refuses a name the index does not list.
+  bool namesScene = false;
 };
 
 struct OperationInfo {

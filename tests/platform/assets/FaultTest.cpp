@@ -110,12 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
             "assets/scenes/level_01.json: A \u203a EveryKind: unknown field \"spans[1].form\"\n"
             "assets/scenes/level_01.json: A \u203a EveryKind: field \"spans[1].length\": expected float, got string"},
         FaultCase{"SyntaxErrorGivesLineAndColumn", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}",
-                  "assets/scenes/level_01.json: syntax error at line 2, column 16: unexpected ','; expected string "
-                  "literal"},
+                  "assets/scenes/level_01.json: syntax error at line 2, column 16: unexpected ','; expected a key in "
+                  "quotes"},
         FaultCase{
             "TruncatedFile", "{\"objects\": [\n",
-            "assets/scenes/level_01.json: syntax error at line 2, column 1: unexpected end of input; expected '[', "
-            "'{', or a literal"},
+            "assets/scenes/level_01.json: syntax error at line 2, column 1: unexpected end of input"},
         FaultCase{"ObjectKeys",
                   R"({"objects": [{"name": "A", "layer": 32, "compnents": [], "position": [0, 0]}, {"tag": "x"}]})",
                   "assets/scenes/level_01.json: A: \"layer\": 32 is outside 0..31\n"

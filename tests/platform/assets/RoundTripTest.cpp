@@ -25,12 +25,12 @@ Json ReadJson(const std::string& path) {
 // Every field of EveryKind in declared order, as the writer writes them back.
 const char* kEveryKindFields = R"({
   "flag": true,
-  "count": 2147483647,
+  "count": -2147483648,
   "ratio": 0.3,
   "precise": -1e-9,
   "label": "caf\u00e9 \"quoted\"",
   "v2": [1, 2],
-  "v3": [-1.25, 0, 1e6],
+  "v3": [-1.25, 0, 100000],
   "v4": [1, 2, 3, 4],
   "turn": [0, 90, 0],
   "tint": [0.2, 0.4, 0.6, 0.8],

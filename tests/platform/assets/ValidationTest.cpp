@@ -59,10 +59,17 @@ TEST_F(AssetTest, BaseTypesCheckRunsBeforeTheDerivedOne) {
             "scenes/test.json: G \u203a LongProbe: field \"reach\": must be above 0");
 }
 
+// The good folder loads; its data assets and its spawner name each other, which validation points out.
 TEST_F(AssetTest, ValidateEveryShippedFile) {
   EXPECT_EQ(Lines(AssetDatabase::Get().Validate()),
-            (std::vector<std::string>{"warning: good/data/Stock.json: Stock: field \"BaseCapacity\": is unusually "
-                                      "large: 5000"}));
+            (std::vector<std::string>{
+                "warning: good/data/Spare.json: Settings: field \"next\": data asset \"Tuning\" is still loading "
+                "(files that name each other: data asset \"Tuning\" \u2192 data asset \"Spare\" \u2192 data asset "
+                "\"Tuning\"), so its values are read and checked after this file's",
+                "warning: good/templates/spawner.json: Spawner \u203a EveryKind: field \"prefab\": template "
+                "\"spawner\" is still loading (it names itself), so its values are read and checked after this "
+                "file's",
+                "warning: good/data/Stock.json: Stock: field \"BaseCapacity\": is unusually large: 5000"}));
   EXPECT_EQ(Probe::creates, 0) << "validation builds scenes that never go live";
 }
 

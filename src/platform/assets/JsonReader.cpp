@@ -1,0 +1,145 @@
+#include "platform/assets/JsonReader.h"
+
+#include <rapidjson/error/error.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/reader.h>
+
+namespace platform {
+namespace {
+
+// Full precision: a double reads back as written. Iterative: no recursion, whatever the nesting.
+constexpr unsigned kParseFlags =
+    rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
+
+// Passes the reader's events on to the document, refusing arrays and objects nested too deep.
+struct DepthLimit {
+  rapidjson::Document& doc;
+  int depth = 0;
+  bool tooDeep = false;
+
+  bool Null() { return doc.Null(); }
+  bool Bool(bool b) { return doc.Bool(b); }
+  bool Int(int i) { return doc.Int(i); }
+  bool Uint(unsigned u) { return doc.Uint(u); }
+  bool Int64(std::int64_t i) { return doc.Int64(i); }
+  bool Uint64(std::uint64_t u) { return doc.Uint64(u); }
+  bool Double(double d) { return doc.Double(d); }
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber(s, n, copy); }
+  bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
+  bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
+  bool StartObject() { return Enter() && doc.StartObject(); }
+  bool EndObject(rapidjson::SizeType n) { return --depth, doc.EndObject(n); }
+  bool StartArray() { return Enter() && doc.StartArray(); }
+  bool EndArray(rapidjson::SizeType n) { return --depth, doc.EndArray(n); }
+
+  bool Enter() {
+    if (++depth <= JsonDocument::kMaxDepth) return true;
+    tooDeep = true;
+    return false;
+  }
+};
+
+// Why the reader stopped, as the designer reads it.
+std::string Why(rapidjson::ParseErrorCode code, bool atEnd, bool tooDeep) {
+  using E = rapidjson::ParseErrorCode;
+  if (tooDeep) return "nested deeper than " + std::to_string(JsonDocument::kMaxDepth) + " levels of arrays and objects";
+  if (code == E::kParseErrorNumberTooBig) return "number beyond the range of a double";
+  if (atEnd) return "unexpected end of input";
+  switch (code) {
+    case E::kParseErrorDocumentRootNotSingular:
+      return "unexpected text after the end of the file's value";
+    case E::kParseErrorObjectMissName:
+      return "expected a key in quotes";
+    case E::kParseErrorObjectMissColon:
+      return "expected ':' after a key";
+    case E::kParseErrorObjectMissCommaOrCurlyBracket:
+      return "expected ',' or '}'";
+    case E::kParseErrorArrayMissCommaOrSquareBracket:
+      return "expected ',' or ']'";
+    case E::kParseErrorStringUnicodeEscapeInvalidHex:
+    case E::kParseErrorStringUnicodeSurrogateInvalid:
+    case E::kParseErrorStringEscapeInvalid:
+      return "invalid escape in a string";
+    case E::kParseErrorStringMissQuotationMark:
+      return "a string without its closing quote";
+    case E::kParseErrorStringInvalidEncoding:
+      return "text that is not UTF-8";
+    case E::kParseErrorNumberMissFraction:
+      return "a number without digits after its '.'";
+    case E::kParseErrorNumberMissExponent:
+      return "a number without digits in its exponent";
+    default:
+      return "expected a value (a number, a string, true, false, null, an array or an object)";
+  }
+}
+
+}  // namespace
+
+bool JsonDocument::Parse(std::string_view text, const std::string& display, std::vector<AssetMessage>& messages) {
+  rapidjson::ParseResult result;
+  bool tooDeep = false;
+  auto read = [&](rapidjson::Document& d) {
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+    DepthLimit handler{d};
+    rapidjson::Reader reader;
+    result = reader.Parse<kParseFlags>(in, handler);
+    tooDeep = handler.tooDeep;
+    return !result.IsError();
+  };
+  doc_.Populate(read);
+  if (!result.IsError()) return true;
+  doc_.SetNull();
+  const std::size_t at = std::min(result.Offset(), text.size());
+  std::size_t line = 1, lineStart = 0;
+  for (std::size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  std::string why = Why(result.Code(), at >= text.size(), tooDeep);
+  const bool syntax = !tooDeep && result.Code() != rapidjson::kParseErrorNumberTooBig;
+  if (syntax && at < text.size() && text[at] > ' ' && text[at] < 127) {
+    why = std::string("unexpected '") + text[at] + "'; " + why;
+  }
+  messages.push_back({true, display + ": " + (syntax ? "syntax error at" : "at") + " line " + std::to_string(line) +
+                                ", column " + std::to_string(at - lineStart + 1) + ": " + why});
+  return false;
+}
+
+namespace json {
+
+const JsonValue* Find(const JsonValue& object, std::string_view key) {
+  for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+    if (Text(it->name) == key) return &it->value;
+  }
+  return nullptr;
+}
+
+const char* KindOf(const JsonValue& v) {
+  switch (v.GetType()) {
+    case rapidjson::kNullType:
+      return "null";
+    case rapidjson::kFalseType:
+    case rapidjson::kTrueType:
+      return "bool";
+    case rapidjson::kNumberType:
+      return IsInteger(v) ? "int" : "float";
+    case rapidjson::kStringType:
+      return "string";
+    case rapidjson::kArrayType:
+      return "array";
+    default:
+      return "object";
+  }
+}
+
+std::string Got(const JsonValue& v) {
+  if (v.IsArray()) return ", got array of " + std::to_string(v.Size());
+  return std::string(", got ") + KindOf(v);
+}
+
+}  // namespace json
+}  // namespace platform
