@@ -1,5 +1,7 @@
 #include "platform/assets/AssetDatabase.h"
 
+#include <filesystem>
+
 #include "platform/assets/AssetValidator.h"
 #include "platform/assets/FileLoader.h"
 #include "platform/assets/TemplateLibrary.h"
@@ -37,6 +39,12 @@ AssetDatabase& AssetDatabase::Get() {
 }
 
 void AssetDatabase::SetRoot(std::string root, std::string displayRoot) {
+  if (displayRoot.empty()) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path rel = fs::weakly_canonical(root, ec).lexically_relative(fs::current_path(ec));
+    displayRoot = !ec && !rel.empty() && *rel.begin() != ".." ? rel.generic_string() : root;
+  }
   root_ = std::move(root);
   displayRoot_ = std::move(displayRoot);
   index_ = AssetIndex();

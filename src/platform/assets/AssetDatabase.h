@@ -26,9 +26,10 @@ class AssetDatabase : public AssetResolver {
   // The run's database.
   static AssetDatabase& Get();
 
-  // Points at another assets folder (displayRoot names it in messages). Indexes are listed anew;
-  // data assets already loaded stay alive for whoever holds them, but are not found by name any more.
-  void SetRoot(std::string root, std::string displayRoot = "assets");
+  // Points at another assets folder (displayRoot names it in messages; by default the folder as
+  // seen from the working directory, so messages name the files actually read). Indexes are listed
+  // anew; data assets already loaded stay alive for whoever holds them, but are not found by name.
+  void SetRoot(std::string root, std::string displayRoot = {});
   const std::string& Root() const { return root_; }
   const std::string& DisplayRoot() const { return displayRoot_; }
   // The indexes of the current root, listed on first use.

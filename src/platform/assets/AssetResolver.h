@@ -14,9 +14,9 @@ class AssetResolver {
  public:
   // Why a lookup found nothing, or what to know about what it found.
   struct Lookup {
-    std::string error;   // nothing found: why
+    std::string error;     // nothing found: why
     bool refused = false;  // nothing found because the file has faults, reported with that file
-    std::string cycle;   // found while its own file still loads: "data asset "A" → ... → data asset "A""
+    std::string cycle;     // found while its own file still loads: "data asset "A" → ... → data asset "A""
   };
 
   virtual ~AssetResolver() = default;

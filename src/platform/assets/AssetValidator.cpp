@@ -26,7 +26,9 @@ std::map<std::string, AssetValidator::FolderCheck>& FolderChecks() {
 
 }  // namespace
 
-void AssetValidator::AddFolderCheck(std::string folder, FolderCheck check) { FolderChecks()[std::move(folder)] = check; }
+void AssetValidator::AddFolderCheck(std::string folder, FolderCheck check) {
+  FolderChecks()[std::move(folder)] = check;
+}
 
 AssetValidator::AssetValidator(const AssetIndex& index, std::string root, std::string displayRoot)
     : index_(index), root_(std::move(root)), displayRoot_(std::move(displayRoot)) {}
@@ -68,6 +70,7 @@ std::vector<AssetMessage> AssetValidator::Run(const std::vector<std::string>& pa
 }
 
 void AssetValidator::CheckAll() {
+  if (!reported_.insert(index_.IndexDisplay()).second) return;
   out_.insert(out_.end(), index_.Messages().begin(), index_.Messages().end());
   for (const AssetIndex::Entry& e : index_.Scenes()) CheckFile(Kind::Scene, e.path, e.display, e.name);
   for (const AssetIndex::Entry& e : index_.UnlistedScenes()) {
@@ -92,8 +95,8 @@ std::string AssetValidator::DisplayOf(const std::string& path) const {
 void AssetValidator::CheckPath(const std::string& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    // The assets folder itself: everything, as with no paths.
-    if (Canonical(path) == Canonical(root_)) return CheckAll();
+    // The assets folder itself: everything, as with no paths, then any other file beneath it.
+    if (Canonical(path) == Canonical(root_)) CheckAll();
     std::vector<std::string> files;
     for (fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
@@ -101,7 +104,9 @@ void AssetValidator::CheckPath(const std::string& path) {
     }
     if (ec) out_.push_back({true, DisplayOf(path) + ": cannot be listed: " + ec.message()});
     std::sort(files.begin(), files.end());
-    for (const std::string& f : files) CheckPath(f);
+    for (const std::string& f : files) {
+      if (!reported_.count(DisplayOf(f))) CheckPath(f);
+    }
     return;
   }
   const std::string display = DisplayOf(path);

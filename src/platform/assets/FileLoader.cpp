@@ -645,8 +645,8 @@ void FileLoader::ReadNamed(const ValueRead& r) {
     DataAsset* asset = resolver_.FindDataAsset(name, lookup);
     if (!Found(asset, "data asset " + Quoted(name), lookup, r.field, r.where)) return;
     if (!r.t.setTarget(r.addr, asset)) {
-      ValueFault(r, "data asset " + Quoted(name) + " is of type " + TypeNameOf(*asset) + ", expected " +
-                        r.t.targetName);
+      ValueFault(r,
+                 "data asset " + Quoted(name) + " is of type " + TypeNameOf(*asset) + ", expected " + r.t.targetName);
     }
     return;
   }

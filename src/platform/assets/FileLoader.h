@@ -57,8 +57,8 @@ class FileLoader {
   struct Pending {
     Referenceable* target;
     const TypeInfo* type;
-    const Json* fields;  // null: none set
-    std::string where;   // "Layers/Layer2 › Collectable"
+    const Json* fields;                     // null: none set
+    std::string where;                      // "Layers/Layer2 › Collectable"
     std::vector<std::string> refused = {};  // fields whose values were refused (their checks stay quiet)
   };
   // One field value being read: its type, where it goes, the file's value and how messages name it.
@@ -94,8 +94,8 @@ class FileLoader {
   void ValueFault(const ValueRead& r, const std::string& what, bool error = true);
   // True when a data asset or template the field names was found (a cycle is warned about).
   // Else the field's fault; for a refused one, one message per file and dependency.
-  bool Found(const void* found, const std::string& what, const AssetResolver::Lookup& lookup,
-             const std::string& field, const std::string& where);
+  bool Found(const void* found, const std::string& what, const AssetResolver::Lookup& lookup, const std::string& field,
+             const std::string& where);
 
   std::string display_;
   AssetResolver& resolver_;

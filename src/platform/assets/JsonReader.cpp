@@ -1,8 +1,8 @@
 #include "platform/assets/JsonReader.h"
 
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/error.h>
 #include <rapidjson/memorystream.h>
-#include <rapidjson/encodedstream.h>
 #include <rapidjson/reader.h>
 
 namespace platform {

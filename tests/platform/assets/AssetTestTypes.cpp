@@ -98,12 +98,19 @@ void EveryKind::Describe(TypeBuilder<EveryKind>& t) {
       .Field("onCount", &EveryKind::onCount);
 }
 
+void SceneLink::Describe(TypeBuilder<SceneLink>& t) { t.Field("sceneName", &SceneLink::sceneName).NamesScene(); }
+
+void Door::Describe(TypeBuilder<Door>& t) {
+  t.Field("next", &Door::next).Field("openDuration", &Door::openDuration).Field("maxWalkers", &Door::maxWalkers);
+}
+
 void RegisterTestTypes() {
   Register<Settings>();
   Register<Stock>();
   Register<Probe>();
   Register<LongProbe>();
   Register<EveryKind>();
+  Register<Door>();
   Register<TestMesh>();
   ResourceLoaders::Get().RegisterMaker("TestMesh", [](std::string_view name, std::string& error) {
     if (name != "box" && name != "ball") {

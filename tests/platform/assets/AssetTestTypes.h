@@ -125,6 +125,21 @@ class EveryKind : public Component {
   static void Describe(TypeBuilder<EveryKind>& t);
 };
 
+// A named scene to go to, as the game's level end has one.
+struct SceneLink {
+  std::string sceneName;
+  static void Describe(TypeBuilder<SceneLink>& t);
+};
+
+// A door to another scene after a delay, letting through a number of walkers.
+class Door : public Component {
+ public:
+  SceneLink next;
+  float openDuration = 1;
+  int maxWalkers = 1;
+  static void Describe(TypeBuilder<Door>& t);
+};
+
 // Registers every test type and a loader of TestMesh resources ("box", "ball"; nothing else).
 void RegisterTestTypes();
 

@@ -112,15 +112,43 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"SyntaxErrorGivesLineAndColumn", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}",
                   "assets/scenes/level_01.json: syntax error at line 2, column 16: unexpected ','; expected a key in "
                   "quotes"},
-        FaultCase{
-            "TruncatedFile", "{\"objects\": [\n",
-            "assets/scenes/level_01.json: syntax error at line 2, column 1: unexpected end of input"},
+        FaultCase{"TruncatedFile", "{\"objects\": [\n",
+                  "assets/scenes/level_01.json: syntax error at line 2, column 1: unexpected end of input"},
         FaultCase{"ObjectKeys",
                   R"({"objects": [{"name": "A", "layer": 32, "compnents": [], "position": [0, 0]}, {"tag": "x"}]})",
                   "assets/scenes/level_01.json: A: \"layer\": 32 is outside 0..31\n"
                   "assets/scenes/level_01.json: A: unknown key \"compnents\"\n"
                   "assets/scenes/level_01.json: A: \"position\": expected Vec3 [x, y, z], got array of 2\n"
                   "assets/scenes/level_01.json: objects[1]: missing \"name\""},
+        FaultCase{"NumberBeyondADouble", PROBE(R"({"divider": 1e400})"),
+                  "assets/scenes/level_01.json: at line 1, column 121: number beyond the range of a double"},
+        FaultCase{"NumberBeyondAFloat",
+                  R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"ratio": -8E38}}]}]})",
+                  "assets/scenes/level_01.json: A \u203a EveryKind: field \"ratio\": value -8e+38 is out of range for "
+                  "float"},
+        FaultCase{"PlacesBeyondTheWorld",
+                  R"({"objects": [{"name": "A", "position": [0, 1e39, 0], "scale": [1, 1, 2e5]},
+                                  {"name": "B", "components": [{"type": "EveryKind", "fields": {"v2": [-1e6, 0]}}]}]})",
+                  "assets/scenes/level_01.json: A: \"position\": value at index 1 is out of range for float\n"
+                  "assets/scenes/level_01.json: A: \"scale\": value 200000 at index 2 is beyond the world's extent "
+                  "(\u00b1100000)\n"
+                  "assets/scenes/level_01.json: B \u203a EveryKind: field \"v2\": value -1000000 at index 0 is beyond "
+                  "the world's extent (\u00b1100000)"},
+        FaultCase{"DurationAboveAnHourAndCountOfMillions",
+                  R"({"objects": [{"name": "A", "components": [{"type": "Door", "fields": {
+                       "openDuration": 1e30, "maxWalkers": 5000000}}]}]})",
+                  "assets/scenes/level_01.json: A \u203a Door: field \"openDuration\": is 1e+30 s, above an hour (3600 "
+                  "s)\n"
+                  "assets/scenes/level_01.json: A \u203a Door: field \"maxWalkers\": is 5000000, which would make more "
+                  "than 100000 objects"},
+        FaultCase{
+            "SceneNameNotInTheIndex",
+            R"({"objects": [{"name": "A", "components": [{"type": "Door", "fields": {"next": {"sceneName": "levle"}}}]},
+                                  {"name": "B", "components": [{"type": "Door", "fields": {"next": {}}}]}]})",
+            "assets/scenes/level_01.json: A \u203a Door: field \"next.sceneName\": no scene \"levle\" in "
+            "good/scenes/index.json\n"
+            "assets/scenes/level_01.json: B \u203a Door: field \"next\": names no scene: set \"sceneName\" to a "
+            "scene of the scene index"},
         FaultCase{"NotASceneFile", R"({"name": "A"})", "assets/scenes/level_01.json: expected {\"objects\": [...]}"},
         FaultCase{
             "ThreeFaultsThreeMessages",
@@ -132,6 +160,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 #undef PROBE
+
+// However deep a file nests, reading it neither overflows the stack nor takes memory beyond its size.
+TEST_F(AssetTest, NestingDeeperThanTheLimitIsRefused) {
+  auto nested = [](int depth) {
+    std::string json = "{\"objects\": [";
+    for (int i = 0; i < depth; ++i) json += "{\"name\": \"n\", \"children\": [";
+    for (int i = 0; i < depth; ++i) json += "]}";
+    return json + "]}";
+  };
+  std::string error;
+  EXPECT_FALSE(Build(nested(20000), error));
+  EXPECT_EQ(error, "scenes/test.json: at line 1, column 3443: nested deeper than 256 levels of arrays and objects");
+  EXPECT_TRUE(Build(nested(120), error)) << error;
+  std::string deepest = "n";
+  for (int i = 1; i < 120; ++i) deepest += "/n";
+  EXPECT_NE(scene->Find(deepest), nullptr);
+}
 
 TEST_F(AssetTest, FaultyDependencyRefusesTheFileThatNamesIt) {
   UseRoot("faulty");

@@ -104,6 +104,37 @@ TEST_F(AssetTest, ValidateNamedFilesAndFolders) {
                 "error: faulty/secret.json: not in a scenes, templates or data folder, so its kind is unknown"}));
 }
 
+// A fault in a data asset is one message, at the asset, however many objects name it; a field whose
+// value was refused raises no second message about the value it fell back to.
+TEST_F(AssetTest, EachFaultIsReportedOnceAtItsFile) {
+  UseRoot("refused");
+  const std::vector<std::string> faults{
+      "error: refused/data/Broken.json: Settings: field \"count\": expected int, got string",
+      "error: refused/data/Twenty.json: Stock: field \"BaseCapacity\": expected int, got string"};
+  EXPECT_EQ(Lines(AssetDatabase::Get().Validate()), faults);
+  scene = std::make_unique<Scene>("level");
+  std::string error;
+  EXPECT_FALSE(AssetDatabase::Get().BuildIndexedScene(*scene, "level", error));
+  EXPECT_EQ(error,
+            "refused/scenes/level.json: A \u203a EveryKind: field \"settings\": data asset \"Broken\" is refused: "
+            "refused/data/Broken.json: Settings: field \"count\": expected int, got string")
+      << "the scene says once why it is refused";
+}
+
+// Naming a folder checks every designer file beneath it, however deep; naming the assets folder
+// checks what a plain validation does, and then the rest.
+TEST_F(AssetTest, ValidateChecksEveryFileBeneathANamedFolder) {
+  UseRoot("refused");
+  const std::string root = FixtureRoot("refused");
+  const std::string huge =
+      "error: refused/deep/data/Huge.json: at line 1, column 46: number beyond the range of a double";
+  EXPECT_EQ(Lines(AssetDatabase::Get().Validate({root + "/deep"})), (std::vector<std::string>{huge}));
+  EXPECT_EQ(Lines(AssetDatabase::Get().Validate({root})),
+            (std::vector<std::string>{
+                "error: refused/data/Broken.json: Settings: field \"count\": expected int, got string",
+                "error: refused/data/Twenty.json: Stock: field \"BaseCapacity\": expected int, got string", huge}));
+}
+
 TEST_F(AssetTest, ValidationLeavesTheRunsDataAssetsAlone) {
   DataAsset* run = AssetDatabase::Get().LoadDataAsset("Tuning");
   auto* settings = static_cast<Settings*>(run);
