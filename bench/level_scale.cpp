@@ -15,6 +15,8 @@
 //   valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*' ./bench_level_scale --callgrind 12
 //                                       # instructions of frames 1,500-3,900 only (divide by 2,400)
 #include <epoxy/gl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -165,6 +167,17 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The autopilot reports its goals on the standard output: keep them out of the results (set
+  // DIG_BENCH_LOG to see them).
+  std::fflush(stdout);
+  FILE* out = stdout;
+  if (std::getenv("DIG_BENCH_LOG") == nullptr) {
+    const int results = dup(1);
+    const int null = open("/dev/null", O_WRONLY);
+    if (results >= 0 && null >= 0 && dup2(null, 1) >= 0) out = fdopen(results, "w");
+    if (null >= 0) close(null);
+  }
+
   std::vector<Size> sizes;
   for (int side : sides) {
     Size s;
@@ -182,12 +195,12 @@ int main(int argc, char** argv) {
         "%6ld pieces (%5zu colliders): frame %8.1f us  allocs/frame %.3f  load %8.1f ms  drawn %6.2f ms (%5.1f fps)\n",
         s.pieces, s.colliders, s.frameUs, s.allocsPerFrame, s.loadMs, s.drawnMs,
         s.drawnMs > 0 ? 1000.0 / s.drawnMs : 0.0);
-    std::fflush(stdout);
+    std::fflush(out);
   }
   const Size& base = sizes.front();
   for (const Size& s : sizes) {
-    std::printf("%6ld pieces: frame x%.2f  load x%.2f  drawn x%.2f\n", s.pieces, s.frameUs / base.frameUs,
-                s.loadMs / base.loadMs, base.drawnMs > 0 ? s.drawnMs / base.drawnMs : 0.0);
+    std::fprintf(out, "%6ld pieces: frame x%.2f  load x%.2f  drawn x%.2f\n", s.pieces, s.frameUs / base.frameUs,
+                 s.loadMs / base.loadMs, base.drawnMs > 0 ? s.drawnMs / base.drawnMs : 0.0);
   }
   auto find = [&](int side) -> const Size* {
     for (const Size& s : sizes)
@@ -198,8 +211,9 @@ int main(int argc, char** argv) {
   const Size* k10 = find(59);
   const Size* k50 = find(130);
   const Size* small = find(12);
-  std::printf("scale: frame_ratio=%.2f load2k_ms=%.1f load10k_ms=%.1f drawn10k_fps=%.1f\n",
-              k50 && small ? k50->frameUs / small->frameUs : 0.0, k2 ? k2->loadMs : 0.0, k10 ? k10->loadMs : 0.0,
-              k10 && k10->drawnMs > 0 ? 1000.0 / k10->drawnMs : 0.0);
+  std::fprintf(out, "scale: frame_ratio=%.2f load2k_ms=%.1f load10k_ms=%.1f drawn10k_fps=%.1f\n",
+               k50 && small ? k50->frameUs / small->frameUs : 0.0, k2 ? k2->loadMs : 0.0, k10 ? k10->loadMs : 0.0,
+               k10 && k10->drawnMs > 0 ? 1000.0 / k10->drawnMs : 0.0);
+  std::fflush(out);
   return 0;
 }

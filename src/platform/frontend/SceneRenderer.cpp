@@ -326,9 +326,9 @@ void SceneRenderer::Draw(const SceneView& view, const Vec2i& viewport) {
   RenderSystem* system = RenderSystem::Current();
   if (!view.valid || !system) return;
 
-  queue_.Collect(*system, view.eye);
-  UploadInstances();
   const Mat4 viewProjection = view.projection * view.view;
+  queue_.Collect(*system, RenderView{view.eye, viewProjection, static_cast<float>(viewport.y)});
+  UploadInstances();
 
   // The world's views are left-handed, so faces wound outward turn clockwise on screen.
   glEnable(GL_DEPTH_TEST);

@@ -14,7 +14,14 @@ constexpr float kPi = 3.14159265358979323846f;
 struct Library {
   std::map<std::string, std::unique_ptr<Mesh>, std::less<>> builtins;
   std::map<std::string, std::unique_ptr<Mesh>, std::less<>> added;
+  std::vector<std::unique_ptr<Mesh>> standIns;
 };
+
+// The round primitives' stand-ins have 16 sides instead of 24: below 32 pixels across, their
+// outline strays from the full mesh's by a third of a pixel (1 - cos 11.25 degrees of the radius)
+// and their shading by a few levels on a handful of pixels.
+constexpr int kCoarseSegments = 16;
+constexpr float kCoarseBelowPixels = 32.0f;
 
 Library& Lib() {
   static Library lib;
@@ -112,10 +119,18 @@ Mesh* Mesh::Builtin(std::string_view name) {
       m->SetResourceName(n);
       lib.builtins.emplace(n, std::move(m));
     };
+    auto standIn = [&](const char* n, std::unique_ptr<Mesh> coarse) {
+      coarse->SetResourceName(std::string(n) + " (far)");
+      lib.builtins[n]->SetCoarser(coarse.get(), kCoarseBelowPixels);
+      lib.standIns.push_back(std::move(coarse));
+    };
     add("cube", MakeBox(Vec3(1, 1, 1)));
     add("sphere", MakeSphere(0.5f));
     add("cylinder", MakeCylinder(0.5f, 2.0f));
     add("capsule", MakeCapsule(0.5f, 2.0f));
+    standIn("sphere", MakeSphere(0.5f, kCoarseSegments, kCoarseSegments * 2 / 3));
+    standIn("cylinder", MakeCylinder(0.5f, 2.0f, kCoarseSegments));
+    standIn("capsule", MakeCapsule(0.5f, 2.0f, kCoarseSegments, kCoarseSegments / 3));
     add("plane", MakePlane(10, 10, 10));
     add("quad", MakeQuad(1, 1));
   }

@@ -58,6 +58,16 @@ class Mesh : public Resource {
   // Changes each time the geometry changes.
   std::uint32_t Version() const { return version_; }
 
+  // A simpler stand-in of the same shape, drawn instead while the mesh covers fewer than
+  // `belowPixels` pixels across the screen, so small far things cost fewer triangles (null: none).
+  // The built-in round primitives have one that looks the same at that size.
+  void SetCoarser(const Mesh* coarser, float belowPixels) {
+    coarser_ = coarser;
+    coarserBelowPixels_ = belowPixels;
+  }
+  const Mesh* Coarser() const { return coarser_; }
+  float CoarserBelowPixels() const { return coarserBelowPixels_; }
+
  private:
   // Turns every triangle whose winding disagrees with its vertex normals.
   void OrientToNormals();
@@ -68,6 +78,8 @@ class Mesh : public Resource {
   std::vector<std::uint32_t> indices_;
   Bounds bounds_;
   std::uint32_t version_ = 0;
+  const Mesh* coarser_ = nullptr;
+  float coarserBelowPixels_ = 0;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 namespace platform {
 
 class LineRenderer;
+class Mesh;
 class ParticleSystem;
 class RenderSystem;
 
@@ -17,10 +18,21 @@ class RenderSystem;
 // see-through ones after, far to near from the eye), the visible lines and the live particle
 // systems. Its buffers are kept from frame to frame, so collecting allocates nothing once they
 // have grown to the scene's size.
+// Where the picture is seen from, for culling and level of detail.
+struct RenderView {
+  Vec3 eye{0, 0, 0};         // orders the see-through items
+  Mat4 viewProjection{1};    // world to clip space (OpenGL's -1..1 depth)
+  float viewportHeight = 0;  // in pixels; 0 draws every mesh at full detail
+};
+
 class RenderQueue {
  public:
-  // Gathers everything visible now; `eye` orders the see-through items.
+  // Gathers every drawn renderer, seen or not; `eye` orders the see-through items.
   void Collect(const RenderSystem& system, const Vec3& eye);
+  // Gathers what the view can show: renderers whose box (and the blob shadow below it) lies
+  // outside the view are left out, and a mesh with a coarser stand-in is drawn with it while it
+  // covers fewer pixels than the stand-in's threshold.
+  void Collect(const RenderSystem& system, const RenderView& view);
 
   // Batches in drawing order.
   const std::vector<RenderBatch>& Batches() const { return batches_; }
@@ -36,11 +48,13 @@ class RenderQueue {
  private:
   struct Key {
     const void* material;
-    const void* mesh;
+    const Mesh* mesh;  // the one drawn (a coarser stand-in, when far)
+    const Mat4* world;
     float distance;
     std::uint32_t renderer;  // index into the registry
     bool transparent;
   };
+  void Gather(const RenderSystem& system, const RenderView& view, bool cull);
 
   std::vector<Key> keys_;
   std::vector<RenderItem> items_;

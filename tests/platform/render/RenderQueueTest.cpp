@@ -108,6 +108,49 @@ TEST_F(RenderQueueTest, LinesAndParticlesAreListedWhenThereIsSomethingToDraw) {
   EXPECT_TRUE(queue.Lines().empty());
 }
 
+// Seen from the origin looking along +z (60 degrees high, 540 x 960 pixels): what lies outside
+// the view is left out, small far round things are drawn with their stand-ins.
+TEST_F(RenderQueueTest, TheViewLeavesOutWhatItCannotSeeAndDrawsSmallFarThingsCoarser) {
+  const Mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 540.0f / 960.0f, 0.3f, 1000.0f);
+  const RenderView view{Vec3(0, 0, 0), projection * math::LookAtView(Vec3(0, 0, 0), math::Identity()), 960.0f};
+  Mesh* cube = Mesh::Builtin("cube");
+  Mesh* sphere = Mesh::Builtin("sphere");
+  ASSERT_NE(sphere->Coarser(), nullptr);
+  struct Case {
+    const char* name;
+    Mesh* mesh;
+    Vec3 at;
+    bool drawn;
+    bool coarse;
+  };
+  const Case cases[] = {
+      {"in front", cube, {0, 0, 5}, true, false},
+      {"behind the eye", cube, {0, 0, -5}, false, false},
+      {"far to the left", cube, {-20, 0, 5}, false, false},
+      {"over the top edge, its shadow in sight", cube, {0, 4, 5}, true, false},
+      {"high over the top edge", cube, {0, 40, 5}, false, false},
+      {"sphere near", sphere, {1, 0, 4}, true, false},  // its box about 360 pixels across
+      {"sphere far", sphere, {0, 0, 60}, true, true},   // about 24
+  };
+  for (const Case& c : cases) Make(c.name, c.mesh, &brick, c.at);
+  queue.Collect(*RenderSystem::Current(), view);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Mesh* drawnWith = nullptr;
+    for (const RenderBatch& b : queue.Batches()) {
+      for (std::size_t i = 0; i < b.count; ++i) {
+        if (queue.ItemsOf(b)[i].renderer->GetObject().Name() == c.name) drawnWith = b.mesh;
+      }
+    }
+    EXPECT_EQ(drawnWith != nullptr, c.drawn);
+    if (c.drawn) EXPECT_EQ(drawnWith, c.coarse ? c.mesh->Coarser() : c.mesh);
+  }
+  // Without a view everything is drawn at full detail.
+  queue.Collect(*RenderSystem::Current(), Vec3(0, 0, 0));
+  EXPECT_EQ(queue.Items().size(), std::size(cases));
+  for (const RenderBatch& b : queue.Batches()) EXPECT_TRUE(b.mesh == cube || b.mesh == sphere);
+}
+
 TEST_F(RenderQueueTest, CollectingAgainReusesItsBuffers) {
   Mesh* cube = Mesh::Builtin("cube");
   for (int i = 0; i < 50; ++i) Make("B", cube, i % 2 ? &brick : &ground, {static_cast<float>(i), 0, 0});
