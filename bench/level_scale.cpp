@@ -191,7 +191,8 @@ int main(int argc, char** argv) {
     Headless(s);
     Load(s);
     if (drawn) drawn = Drawn(s);
-    std::printf(
+    std::fprintf(
+        out,
         "%6ld pieces (%5zu colliders): frame %8.1f us  allocs/frame %.3f  load %8.1f ms  drawn %6.2f ms (%5.1f fps)\n",
         s.pieces, s.colliders, s.frameUs, s.allocsPerFrame, s.loadMs, s.drawnMs,
         s.drawnMs > 0 ? 1000.0 / s.drawnMs : 0.0);
