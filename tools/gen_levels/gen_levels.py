@@ -558,6 +558,7 @@ def vehicle(start):
             particles(looping=True, duration=1, emissionRate=8, startLifetime=0.9, startSpeed=1.4, startSize=0.22,
                       startColor="#FF5A5F", shapeAngle=20, maxParticles=12),
             comp("CapacityFullParticles", upgrades=up, inventory=asset("Inventory"))]),
+        obj("Seat", pos=(0, 0.95, 0.15)),
         obj("Deck", pos=(0, 0.88, -0.6), children=[
             block("Plate", (0, 0, 0), (1.25, 0.04, 0.7), "MatVehicleDark"),
             obj("BrickHolder", pos=(0, 0.02, 0)),
@@ -603,6 +604,12 @@ def vehicle(start):
         chassis,
         obj("SuckPoint", pos=(0, 0.55, 1.4)),
         obj("GuideStart", pos=(0, 0.15, 0)),
+        # The driver's seat in the cab and the step beside it: a worker (tagged Player, with a
+        # movement controller of its own) walking into the boarding volume takes the seat.
+        obj("Boarding", comps=[
+            comp("BoxCollider", isTrigger=True, size=[2.2, 1.6, 2.2], center=[0, 0.8, 0.2]),
+            comp("VehicleController", sittingPlace=ref(C + "Seat"), exitPosition=ref(V + "ExitPoint"))]),
+        obj("ExitPoint", pos=(-1.6, 0, 0.2)),
         pour, loader_collider, sucker, collector,
     ])
 
@@ -1041,7 +1048,8 @@ def brick_station(L):
                           startSize=0.12, startColor="#C8A27A", shapeAngle=35, shapeRadius=0.5,
                           maxParticles=20)]),
         ]),
-        obj("Sign", pos=(-p[0] * 1.9 - d[0] * 1.9, 0, -p[1] * 1.9 - d[1] * 1.9), rot=(0, yaw_of(d), 0), children=[
+        # The sign faces the camera (which always looks north), whichever way the station is turned.
+        obj("Sign", pos=(-p[0] * 1.9 - d[0] * 1.9, 0, -p[1] * 1.9 - d[1] * 1.9), children=[
             block("Pole", (0, 0.6, 0), (0.08, 1.2, 0.08), "MatWoodDark", shape="cylinder"),
             block("Board", (0, 1.25, 0), (0.7, 0.45, 0.06), "MatBrickStation"),
             block("BrickIcon", (0, 1.25, -0.04), (0.4, 0.16, 0.04), "MatBrick"),
@@ -1097,9 +1105,10 @@ def money_station(L):
             block("Booth", (0, 0.8, 0), (1.4, 1.6, 1.4), "MatMoneyStation", solid=True),
             block("Roof", (0, 1.7, 0), (1.7, 0.15, 1.7), "MatFence"),
             block("Window", (0, 1.0, 0.71), (0.9, 0.5, 0.04), "MatGlass"),
-            block("Dollar", (0, 2.05, 0), (0.5, 0.5, 0.08), "MatMoney"),
             obj("Outlet", pos=(0, 1.0, 1.0)),
         ]),
+        # On the roof, facing the camera (north is always up the screen).
+        block("Dollar", (p[0] * 2.5, 2.05, p[1] * 2.5 - 0.2), (0.5, 0.5, 0.08), "MatMoney"),
     ])
 
 
@@ -1433,12 +1442,25 @@ def is_flat(v):
     return True
 
 
-def outputs():
+def hand_made_scenes(assets, generated):
+    """Entries of the present index that the generator does not write (levels made by hand), kept
+    in their order after the generated ones."""
+    path = os.path.join(assets, "scenes", "index.json")
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        present = json.load(f).get("scenes", [])
+    ours = {"boot"} | {e["name"] for e in generated}
+    return [e for e in present if isinstance(e, dict) and e.get("name") not in ours]
+
+
+def outputs(assets=ASSETS):
     files = {}
     for L in LEVELS:
         files["scenes/%s.json" % L["name"]] = dumps(level_scene(L)) + "\n"
-    files["scenes/index.json"] = dumps({"scenes": [{"name": "boot", "file": "boot.json"}] +
-                                       [{"name": L["name"], "file": L["name"] + ".json"} for L in LEVELS]}) + "\n"
+    generated = [{"name": L["name"], "file": L["name"] + ".json"} for L in LEVELS]
+    files["scenes/index.json"] = dumps({"scenes": [{"name": "boot", "file": "boot.json"}] + generated +
+                                       hand_made_scenes(assets, generated)}) + "\n"
     files["templates/brick.json"] = dumps(brick_template()) + "\n"
     files["templates/money.json"] = dumps(money_template()) + "\n"
     files["templates/diamond.json"] = dumps(diamond_template()) + "\n"
@@ -1460,7 +1482,7 @@ def main():
     args = parser.parse_args()
     OMIT.update(t for t in args.omit.split(",") if t)
     stale = []
-    for rel, text in sorted(outputs().items()):
+    for rel, text in sorted(outputs(args.assets).items()):
         path = os.path.join(args.assets, rel)
         old = None
         if os.path.exists(path):
