@@ -1,19 +1,22 @@
-// Level 1 with its pit widened to 365, ~2k, ~10k and ~50k pieces, played by the autopilot. For each
+// Level 1 as shipped and with its pit widened to ~2k, ~10k and ~50k pieces, played by the autopilot. For each
 // size: the steady headless frame (median wall time over the measured frames, and heap allocations
-// per frame), the load (median of fresh loads after a warm one) and the drawn frame on the software
-// rasteriser at 540 x 960 (SDL's offscreen driver); then the ratios against the smallest size. The
+// per frame), the load (median of fresh loads after a warm one, up to the end of the first frame) and the
+// drawn frame on the software
+// rasteriser at 540 x 960 (SDL's offscreen driver); then the ratios against the shipped level. The
 // last line sums it up:
 //
 //   scale: frame_ratio=R load2k_ms=A load10k_ms=B drawn10k_fps=C
 //
-// R is the steady frame at 50k pieces over the one at 365. The wider levels are written by
+// R is the steady frame at 50k pieces over the shipped level's. The wider levels are written by
 // bench/scaled_level.py into the build folder on first use (the 50k one takes a while).
 //
 //   ./bench_level_scale                 # every size
-//   ./bench_level_scale --sizes 12,59   # pieces a side of the top layer (12 is the real level 1)
+//   ./bench_level_scale --sizes 0,59    # pieces a side of the top layer (0: the shipped level 1)
 //   ./bench_level_scale --no-draw       # headless only
-//   valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*' ./bench_level_scale --callgrind 12
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*' ./bench_level_scale --callgrind 0
 //                                       # instructions of frames 1,500-3,900 only (divide by 2,400)
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredLoad*' ./bench_level_scale --callgrind-load 59
+//                                       # instructions of one load (after a warm one)
 #include <epoxy/gl.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,6 +31,9 @@
 #include "LevelRun.h"
 #include "platform/frontend/Frontend.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "support/alloc/CountingAllocator.h"
 
 namespace {
@@ -49,7 +55,7 @@ double Median(std::vector<double> v) {
 }
 
 struct Size {
-  int side = 12;
+  int side = 0;  // 0: the shipped level
   std::string root;
   long pieces = 0;
   double frameUs = 0;
@@ -59,9 +65,17 @@ struct Size {
   std::size_t colliders = 0;
 };
 
-long PiecesOf(int side) { return long(side) * side + long(side - 1) * (side - 1) + long(side - 2) * (side - 2); }
+// Pieces of the loaded level: the objects of its layers.
+long PiecesOf(platform::World& world) {
+  long n = 0;
+  if (platform::SceneObject* layers = world.ActiveScene().Find("Layers")) {
+    for (platform::Transform* layer : layers->GetTransform().Children()) n += long(layer->Children().size());
+  }
+  return n;
+}
 
 std::string RootFor(int side) {
+  if (side <= 0) return DIG_ASSETS_DIR;
   const std::string root = std::string(DIG_BENCH_LEVELS_DIR) + "/" + std::to_string(side);
   const std::string command = "python3 '" + std::string(DIG_BENCH_SOURCE_DIR) + "/scaled_level.py' --size " +
                               std::to_string(side) + " --out '" + root + "'";
@@ -72,8 +86,14 @@ std::string RootFor(int side) {
   return root;
 }
 
-// Kept out of line under its own name: callgrind collects only inside it (--toggle-collect).
+// Kept out of line under their own names: callgrind collects only inside them (--toggle-collect).
 [[gnu::noinline]] void MeasuredFrames(bench::LevelRun& run, int frames) { run.Frames(frames); }
+// A load counts up to the end of the level's first frame, where the first hooks run and the
+// collision trees are built.
+[[gnu::noinline]] void MeasuredLoad(bench::LevelRun& run) {
+  run.world->LoadSceneNow("level_01");
+  run.world->Frame(bench::kDt);
+}
 
 void Headless(Size& s) {
   bench::LevelRun run(s.root);
@@ -89,6 +109,7 @@ void Headless(Size& s) {
   s.allocsPerFrame = double(allocations.Count()) / kMeasuredFrames;
   s.frameUs = Median(times);
   if (auto* physics = run.world->FindSystem<platform::PhysicsWorld>()) s.colliders = physics->ColliderCount();
+  s.pieces = PiecesOf(*run.world);
 }
 
 void Load(Size& s) {
@@ -100,7 +121,7 @@ void Load(Size& s) {
   for (int i = 0; i < repeats; ++i) {
     bench::LevelRun run(s.root, false);
     const auto start = Clock::now();
-    run.world->LoadSceneNow("level_01");
+    MeasuredLoad(run);
     times.push_back(Ms(Clock::now() - start));
   }
   s.loadMs = Median(times);
@@ -148,7 +169,7 @@ std::vector<int> ParseSizes(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int> sides{12, 27, 59, 130};
+  std::vector<int> sides{0, 27, 59, 130};
   bool draw = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -156,13 +177,21 @@ int main(int argc, char** argv) {
       sides = ParseSizes(argv[++i]);
     } else if (a == "--no-draw") {
       draw = false;
+    } else if (a == "--callgrind-load" && i + 1 < argc) {
+      const std::string root = RootFor(std::atoi(argv[++i]));
+      { bench::LevelRun warm(root); }
+      bench::LevelRun run(root, false);
+      MeasuredLoad(run);
+      return 0;
     } else if (a == "--callgrind" && i + 1 < argc) {
       bench::LevelRun run(RootFor(std::atoi(argv[++i])));
       run.Frames(kWarmFrames);
       MeasuredFrames(run, kMeasuredFrames);
       return 0;
     } else {
-      std::fprintf(stderr, "usage: bench_level_scale [--sizes 12,27,59,130] [--no-draw] [--callgrind SIDE]\n");
+      std::fprintf(
+          stderr,
+          "usage: bench_level_scale [--sizes 0,27,59,130] [--no-draw] [--callgrind SIDE] [--callgrind-load SIDE]\n");
       return 2;
     }
   }
@@ -182,7 +211,6 @@ int main(int argc, char** argv) {
   for (int side : sides) {
     Size s;
     s.side = side;
-    s.pieces = PiecesOf(side);
     s.root = RootFor(side);
     sizes.push_back(s);
   }
@@ -211,7 +239,7 @@ int main(int argc, char** argv) {
   const Size* k2 = find(27);
   const Size* k10 = find(59);
   const Size* k50 = find(130);
-  const Size* small = find(12);
+  const Size* small = find(0);
   std::fprintf(out, "scale: frame_ratio=%.2f load2k_ms=%.1f load10k_ms=%.1f drawn10k_fps=%.1f\n",
                k50 && small ? k50->frameUs / small->frameUs : 0.0, k2 ? k2->loadMs : 0.0, k10 ? k10->loadMs : 0.0,
                k10 && k10->drawnMs > 0 ? 1000.0 / k10->drawnMs : 0.0);

@@ -50,7 +50,7 @@ def main():
     for entry in os.listdir(os.path.join(ASSETS, "scenes")):
         if entry != "level_01.json":
             link(os.path.join(ASSETS, "scenes", entry), os.path.join(scenes, entry))
-    description = dict(gen_levels.LEVELS[0])
+    description = gen_levels.LEVELS[0]  # in place: the generator finds a level by its place in the list
     description["size"] = args.size
     text = gen_levels.dumps(gen_levels.level_scene(description)) + "\n"
     with open(level + ".part", "w", encoding="utf-8") as f:

@@ -131,6 +131,7 @@ int BulletWorld::SetOf(const ColliderProxy& p) {
 
 void BulletWorld::File(ColliderProxy& p) {
   const int set = SetOf(p);
+  p.waiting = false;  // a static still waiting from an earlier filing goes in as filed now
   if (p.leaf && p.set != set) {
     trees_[p.set].remove(p.leaf);
     p.leaf = nullptr;

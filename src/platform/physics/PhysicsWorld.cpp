@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
+
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/Collider.h"
@@ -13,17 +15,6 @@ namespace {
 
 bool IsBody(const Component& c) {
   return dynamic_cast<const CharacterBody*>(&c) != nullptr || dynamic_cast<const KinematicBody*>(&c) != nullptr;
-}
-
-// The nearest body on the collider's object or above it, or null: the collider is static.
-// A body whose destruction has begun no longer counts.
-const Component* NearestBody(const Collider& c) {
-  for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
-    for (const auto& comp : t->GetObject().Components()) {
-      if (comp->IsAlive() && !comp->Life_().destroying && IsBody(*comp)) return comp.get();
-    }
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -57,6 +48,20 @@ std::size_t PhysicsWorld::MovingCount() const { return bullet_->MovingCount(); }
 std::size_t PhysicsWorld::PairCount() const { return bullet_->PairCount(); }
 std::size_t PhysicsWorld::OverlapCount() const { return triggers_->OverlapCount(); }
 
+// The nearest body on the collider's object or above it, or null: the collider is static. A body
+// whose destruction has begun no longer counts. Only objects known to hold a body are searched.
+const Component* PhysicsWorld::NearestBody(const Collider& c) const {
+  if (bodyObjects_.empty()) return nullptr;
+  for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
+    const SceneObject& o = t->GetObject();
+    if (std::find(bodyObjects_.begin(), bodyObjects_.end(), &o) == bodyObjects_.end()) continue;
+    for (const auto& comp : o.Components()) {
+      if (comp->IsAlive() && !comp->Life_().destroying && IsBody(*comp)) return comp.get();
+    }
+  }
+  return nullptr;
+}
+
 void PhysicsWorld::Add_(Collider& c) { bullet_->Add(*c.Proxy_()); }
 
 void PhysicsWorld::Register_(Collider& c) {
@@ -83,6 +88,17 @@ void PhysicsWorld::TriggerChanged_(Collider& c) {
 }
 
 void PhysicsWorld::BodyChanged_(Component& body) {
+  // Objects holding a body, once per body (a body is counted from its creation to its destruction).
+  const SceneObject* object = &body.GetObject();
+  const bool going = body.Life_().destroying || !body.IsAlive();
+  const auto at = std::find(bodies_.begin(), bodies_.end(), &body);
+  if (going && at != bodies_.end()) {
+    bodyObjects_.erase(bodyObjects_.begin() + (at - bodies_.begin()));
+    bodies_.erase(at);
+  } else if (!going && at == bodies_.end()) {
+    bodies_.push_back(&body);
+    bodyObjects_.push_back(object);
+  }
   scratch_.clear();
   body.GetObject().GetComponentsInChildren(scratch_);
   for (Collider* c : scratch_) {

@@ -12,6 +12,7 @@ namespace platform {
 class BulletWorld;
 class Collider;
 class Component;
+class SceneObject;
 class TriggerTracker;
 
 // The engine service that holds the collision world. Colliders register while they are enabled
@@ -60,9 +61,13 @@ class PhysicsWorld : public FrameSystem {
   BulletWorld& Bullet_() { return *bullet_; }
 
  private:
+  const Component* NearestBody(const Collider& c) const;
+
   std::unique_ptr<BulletWorld> bullet_;
   std::unique_ptr<TriggerTracker> triggers_;
   std::vector<Collider*> scratch_;
+  std::vector<const Component*> bodies_;  // live bodies, and the objects they sit on
+  std::vector<const SceneObject*> bodyObjects_;
 };
 
 }  // namespace platform
