@@ -1,6 +1,7 @@
 // The sound device backend on SDL's "dummy" driver (plays in real time into nothing) and its
 // "disk" driver (writes the mix to a file, so what was mixed can be checked).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -116,7 +117,9 @@ TEST_F(AudioDeviceTest, PausedOrHeldVoicesStandStill) {
 }
 
 TEST_F(AudioDeviceTest, MixesEachVoiceAtItsVolume) {
-  const std::string path = (std::filesystem::temp_directory_path() / "digbridge_mix.raw").string();
+  // One file per process: suites running side by side (two checkouts, ctest -j) must not share it.
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("digbridge_mix_" + std::to_string(getpid()) + ".raw")).string();
   struct Case {
     float volume;
   } cases[] = {{1.0f}, {0.5f}, {0.25f}};
