@@ -439,7 +439,6 @@ TEST(MovementControllerTest, TheTrackOffsetStaysWithinOneTextureRepeatHoweverLon
 TEST(MovementControllerTest, TheRestoredSpeedUpgradeIsInForceAfterTheLevelLoads) {
   for (bool vehicleFirst : {false, true}) {
     SCOPED_TRACE(vehicleFirst ? "vehicle listed before the game manager" : "vehicle listed after the game manager");
-    TestWorld world(0.02f);
     RegisterTypes();
     game::Inventory inventory;
     SetField(inventory, "BaseCapacity", 20);
@@ -449,6 +448,8 @@ TEST(MovementControllerTest, TheRestoredSpeedUpgradeIsInForceAfterTheLevelLoads)
     SetField(upgrades, "moveSettings", &assets.settings);
     SetField(upgrades, "speedUpgradeValuePerLevel", 1.5f);
     SetField(upgrades, "stearingUpgradeValuePerLevel", 1.25f);
+    // After the assets, so it goes first: its teardown save still reads the upgrades.
+    TestWorld world(0.02f);
     world.Store().SetInt("Speed", 2);
     // Values left in force by an earlier level.
     assets.settings.SetSpeed(99);
