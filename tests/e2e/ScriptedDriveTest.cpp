@@ -2,9 +2,7 @@
 // script twice must give the same positions, and a warmed-up frame of busy play allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -20,21 +18,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tween.h"
 #include "support/TestWorld.h"
-
-namespace {
-
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc/CountingAllocator.h"
 
 namespace {
 
@@ -122,11 +106,10 @@ TEST_F(ScriptedDriveTest, AWarmFrameOfTweensDrivingAndSoundAllocatesNothing) {
   tw.StepFrames(2);
   devices.TouchMoved(0, Vec2(300, 400));
   tw.StepFrames(120);  // warm-up: pools, lists and caches reach their working size
-  gAllocations = 0;
-  gCounting = true;
+  testing_support::AllocationScope allocations;
   tw.StepFrames(60);
-  gCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0);
+  const std::size_t allocated = allocations.Count();
+  EXPECT_EQ(allocated, 0u);
   EXPECT_TRUE(source->IsPlaying());
   EXPECT_GT(tw.Scene().Find("Vehicle")->GetTransform().Position().z, 1.0f);
   source->Stop();

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -12,20 +10,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "support/TestWorld.h"
-
-// Counts heap allocations while a test asks for it (this replaces the binary's operator new).
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (gCounting) ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc/CountingAllocator.h"
 
 namespace audio_test {
 namespace {
@@ -42,8 +27,7 @@ TEST(AudioAllocation, PlayingSoundsAllocatesNothingAfterWarmUp) {
   source->SetLoop(true);
   world.StepFrames(2);  // warm-up
 
-  gAllocations = 0;
-  gCounting = true;
+  testing_support::AllocationScope allocations;
   for (int frame = 0; frame < 200; ++frame) {
     if (frame % 50 == 0) source->Play();
     source->PlayOneShot(&ding, 0.5f);  // more one-shots than a source holds: the oldest give way
@@ -53,8 +37,8 @@ TEST(AudioAllocation, PlayingSoundsAllocatesNothingAfterWarmUp) {
   }
   source->SetClip(&ding);
   source->Stop();
-  gCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0);
+  const std::size_t allocated = allocations.Count();
+  EXPECT_EQ(allocated, 0u);
 }
 
 }  // namespace

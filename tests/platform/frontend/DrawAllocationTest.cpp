@@ -3,9 +3,7 @@
 // once the front end's buffers have grown to the scene.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "FrontendFixture.h"
 #include "platform/physics/BoxCollider.h"
@@ -22,24 +20,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-void* Allocate(std::size_t n) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc/CountingAllocator.h"
 
 namespace platform::frontend_test {
 namespace {
@@ -94,11 +75,10 @@ TEST_F(DrawAllocationTest, DrawnFramesAllocateNothingOnceWarm) {
     frontend.Present();
   };
   for (int i = 0; i < 20; ++i) frame(100000 + i);
-  gAllocations = 0;
-  gCounting = true;
+  testing_support::AllocationScope allocations;
   for (int i = 0; i < 20; ++i) frame(100020 + i);
-  gCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0);
+  const std::size_t allocated = allocations.Count();
+  EXPECT_EQ(allocated, 0u);
   EXPECT_GT(frontend.Scene().LastStats().shadows, 0u);
   EXPECT_GT(frontend.Scene().LastStats().particles, 0u);
 }

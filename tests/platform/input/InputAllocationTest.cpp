@@ -1,31 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "InputTestSupport.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiClickReceiver.h"
 #include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiRect.h"
+#include "support/alloc/CountingAllocator.h"
 
 // Counts heap allocations while a test asks for it (this test program only).
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace platform;
 
@@ -99,11 +83,10 @@ TEST(InputAllocationTest, TheInputStepAllocatesNothingAfterWarmUp) {
   auto* press = button->AddComponent<Press>();
   for (int f = 0; f < 40; ++f) BusyFrame(w, f);  // warm-up
   const int before = tally.calls;
-  gAllocations = 0;
-  gCounting = true;
+  testing_support::AllocationScope allocations;
   for (int f = 40; f < 440; ++f) BusyFrame(w, f);
-  gCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0);
+  const std::size_t allocated = allocations.Count();
+  EXPECT_EQ(allocated, 0u);
   EXPECT_GT(tally.calls - before, 1000);  // the input really flowed
   EXPECT_GT(press->clicks, 0);
 }

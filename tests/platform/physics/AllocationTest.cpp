@@ -3,52 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <LinearMath/btAlignedAllocator.h>
 
 #include "PhysicsTestKit.h"
+#include "support/alloc/CountingAllocator.h"
 
 namespace {
 
-bool gCounting = false;
-long gAllocations = 0;
+// Bullet's allocations go through the global operator new too, so one counter sees them all.
+void* BulletAlloc(std::size_t n) { return ::operator new(n); }
+void BulletFree(void* p) { ::operator delete(p); }
 
-void* Counted(std::size_t n) {
-  if (gCounting) ++gAllocations;
-  return std::malloc(n ? n : 1);
-}
-
-void* BulletAlloc(std::size_t n) { return Counted(n); }
-void BulletFree(void* p) { std::free(p); }
-
-// Installed before main: Bullet's allocations go through the counter from the first one on.
+// Installed before main: Bullet's allocations are counted from the first one on.
 const bool gBulletHooked = [] {
   btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
   return true;
 }();
 
 }  // namespace
-
-// Replacements of the global allocation functions (plain malloc and free underneath).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  void* p = Counted(n);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-void* operator new[](std::size_t n) {
-  void* p = Counted(n);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -105,11 +79,10 @@ TEST(AllocationTest, StepsAndMovesAllocateNothingAfterWarmUp) {
   lap();
   lap();
   const int entersBefore = counter->enters;
-  gAllocations = 0;
-  gCounting = true;
+  testing_support::AllocationScope allocations;
   lap();
-  gCounting = false;
-  EXPECT_EQ(gAllocations, 0);
+  const std::size_t allocated = allocations.Count();
+  EXPECT_EQ(allocated, 0u);
   EXPECT_GT(counter->enters, entersBefore + 50);  // the lap did drive through pieces
   EXPECT_GT(physics.PairCount(), 0u);
 }

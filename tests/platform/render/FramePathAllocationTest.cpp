@@ -2,9 +2,6 @@
 // drawing data's frame-path operations allocate nothing once warmed up.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/render/AnimationCurve.h"
@@ -20,24 +17,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/VirtualCamera.h"
 #include "support/TestWorld.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-void* Allocate(std::size_t n) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc/CountingAllocator.h"
 
 namespace platform {
 namespace {
@@ -45,11 +25,9 @@ namespace {
 // Allocations made by `f`.
 template <class F>
 long AllocationsIn(F&& f) {
-  gAllocations = 0;
-  gCounting = true;
+  testing_support::AllocationScope allocations;
   f();
-  gCounting = false;
-  return gAllocations.load();
+  return static_cast<long>(allocations.Count());
 }
 
 void* volatile gSink = nullptr;

@@ -2,9 +2,7 @@
 // warmed-up tween system allocates nothing per frame.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -13,24 +11,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenService.h"
 #include "support/TestWorld.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-void* Allocate(std::size_t n) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc/CountingAllocator.h"
 
 using namespace platform;
 using testing_support::TestWorld;
@@ -99,11 +80,10 @@ TEST(TweenAllocationTest, TwoHundredRunningTweensAllocateNothingAfterWarmUp) {
   ASSERT_EQ(n, 200);
   tw.StepFrames(60);  // warm-up
 
-  gAllocations = 0;
-  gCounting = true;
+  testing_support::AllocationScope allocations;
   tw.StepFrames(600);
-  gCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0);
+  const std::size_t allocated = allocations.Count();
+  EXPECT_EQ(allocated, 0u);
 
   // The churn really happened.
   EXPECT_GT(relaunchers.front()->launches, 100);

@@ -2,9 +2,7 @@
 // interface's per-touch and per-refresh operations allocate nothing once warmed up.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/render/Display.h"
@@ -16,24 +14,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "support/TestWorld.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-void* Allocate(std::size_t n) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc/CountingAllocator.h"
 
 namespace platform {
 namespace {
@@ -90,11 +71,10 @@ TEST(UiFramePathAllocationTest, TouchesClicksAndTextRefreshesAllocateNothing) {
     es.OnLateFrame();  // rebuilds the text, raises its notification
   };
   for (int i = 0; i < 10; ++i) refresh(i);
-  gAllocations = 0;
-  gCounting = true;
+  testing_support::AllocationScope allocations;
   for (int i = 10; i < 40; ++i) refresh(i);
-  gCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0);
+  const std::size_t allocated = allocations.Count();
+  EXPECT_EQ(allocated, 0u);
   EXPECT_EQ(sink.clicks, 40);
   EXPECT_EQ(sink.rebuilt, 40);  // every refresh changed the text (the first one with its first layout)
 }

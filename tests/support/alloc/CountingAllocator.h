@@ -1,6 +1,7 @@
 #pragma once
-// A test executable linked with this replaces the global operator new so tests can check that a piece of
-// frame-path work allocates nothing.
+// A test executable linked with this replaces the global operator new (every form) so tests can
+// check that a piece of frame-path work allocates nothing. Test programs use this one counter,
+// never a replacement of their own.
 #include <cstddef>
 
 namespace testing_support {
