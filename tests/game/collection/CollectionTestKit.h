@@ -33,6 +33,7 @@
 #include "platform/scene/TemplateRef.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 
 namespace collection_test {
@@ -40,26 +41,8 @@ namespace collection_test {
 using platform::Color;
 using platform::Vec3;
 
-// Sets a described field by its designer name, as a scene or data file would.
-template <class V>
-void SetField(platform::Referenceable& object, std::string_view name, V value) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const platform::FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, platform::ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
-
-// Reads a described field by its designer name.
-template <class V>
-V GetField(const platform::Referenceable& object, std::string_view name) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  const platform::FieldInfo* field = type ? type->FindField(name) : nullptr;
-  EXPECT_NE(field, nullptr) << name;
-  if (!field) return V{};
-  return *static_cast<const V*>(field->address(const_cast<void*>(static_cast<const void*>(&object))));
-}
+using testing_support::GetField;
+using testing_support::SetField;
 
 // A sound component that counts its plays.
 class SoundProbe : public platform::Component, public game::IAudio {

@@ -13,20 +13,11 @@
 #include "platform/save/SaveStore.h"
 #include "platform/scene/Referenceable.h"
 #include "platform/scene/TypeBuilder.h"
+#include "support/Fields.h"
 
 namespace core_test {
 
-// Sets a described field by its designer name, as a scene or data file would: checks that the
-// name exists and has the value's type.
-template <class V>
-void SetField(platform::Referenceable& object, std::string_view name, V value) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const platform::FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, platform::ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
+using testing_support::SetField;
 
 // A memory store that also writes down every write and batch: "[", "Speed", ..., "]".
 class RecordingSaveStore final : public platform::SaveStore {

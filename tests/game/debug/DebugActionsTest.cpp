@@ -29,6 +29,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeBuilder.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 
 using game::GameManager;
@@ -41,16 +42,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-// Sets a described field by its designer name, as a scene file would.
-template <class V>
-void SetField(platform::Referenceable& object, std::string_view name, V value) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr);
-  const platform::FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, platform::ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
+using testing_support::SetField;
 
 struct Assets {
   game::Inventory inventory;

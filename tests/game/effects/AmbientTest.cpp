@@ -12,6 +12,7 @@
 #include "game/effects/SelfRotation.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/time/Time.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 
 namespace ambient_test {
@@ -30,16 +31,7 @@ using platform::Vec3;
 namespace math = platform::math;
 using testing_support::TestWorld;
 
-// Sets a described field by its designer name, as a scene file would.
-template <class V>
-void SetField(platform::Referenceable& object, std::string_view name, V value) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const platform::FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, platform::ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
+using testing_support::SetField;
 
 // An object placed as a scene would place it, its component added while it is inactive so that
 // fields can be set before the component's creation runs (at activation).

@@ -18,6 +18,7 @@
 #include "platform/audio/VoiceFade.h"
 #include "platform/math/Math.h"
 #include "platform/scene/TypeBuilder.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 
 namespace effects_test {
@@ -28,16 +29,7 @@ using platform::AudioClip;
 using platform::AudioSource;
 using platform::Vec3;
 
-// Sets a described field by its designer name, as a scene file would.
-template <class V>
-void SetField(platform::Referenceable& object, std::string_view name, V value) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const platform::FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, platform::ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
+using testing_support::SetField;
 
 std::unique_ptr<AudioClip> Loop(const char* name) {
   auto c = std::make_unique<AudioClip>(1, 1000, std::vector<std::int16_t>(1000));  // 1 s

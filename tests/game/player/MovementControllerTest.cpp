@@ -24,6 +24,7 @@
 #include "platform/render/Material.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -36,24 +37,8 @@ using testing_support::TestWorld;
 
 namespace {
 
-// Sets a described field by its designer name, as a scene or data file would.
-template <class V>
-void SetField(Referenceable& object, std::string_view name, V value) {
-  const TypeInfo* type = TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
-
-template <class V>
-V GetField(Referenceable& object, std::string_view name) {
-  const TypeInfo* type = TypeRegistry::Get().TypeOf(object);
-  const FieldInfo* field = type ? type->FindField(name) : nullptr;
-  EXPECT_NE(field, nullptr) << name;
-  return field ? *static_cast<V*>(field->address(static_cast<void*>(&object))) : V{};
-}
+using testing_support::GetField;
+using testing_support::SetField;
 
 void RegisterTypes() {
   game::RegisterCoreTypes();

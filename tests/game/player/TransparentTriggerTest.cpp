@@ -17,6 +17,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -25,15 +26,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-template <class V>
-void SetField(Referenceable& object, std::string_view name, V value) {
-  const TypeInfo* type = TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
+using testing_support::SetField;
 
 const Color kSeeThrough{1, 1, 1, 0.3f};
 const Color kFull{1, 1, 1, 1};

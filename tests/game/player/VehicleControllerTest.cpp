@@ -19,6 +19,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -28,15 +29,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-template <class V>
-void SetField(Referenceable& object, std::string_view name, V value) {
-  const TypeInfo* type = TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
+using testing_support::SetField;
 
 void ExpectNear(const Vec3& a, const Vec3& b) {
   EXPECT_NEAR(a.x, b.x, 1e-4f);

@@ -22,6 +22,7 @@
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
 #include "platform/tween/Ease.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 #include "support/alloc/CountingAllocator.h"
 
@@ -34,15 +35,7 @@ using platform::SceneObject;
 using platform::Transform;
 using platform::Vec3;
 
-template <class V>
-void SetField(platform::Referenceable& object, std::string_view name, V value) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const platform::FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, platform::ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
+using testing_support::SetField;
 
 const Vec3 kParked{2, 0, 3};
 const Vec3 kStation{-20, 1, 8};

@@ -21,6 +21,7 @@
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
 #include "platform/tween/Ease.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -33,15 +34,7 @@ using platform::SceneObject;
 using platform::Transform;
 using platform::Vec3;
 
-template <class V>
-void SetField(platform::Referenceable& object, std::string_view name, V value) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const platform::FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, platform::ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
+using testing_support::SetField;
 
 bool Shown(const Indicator* i) { return i->GetObject().ActiveInHierarchy(); }
 

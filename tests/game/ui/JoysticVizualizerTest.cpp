@@ -19,6 +19,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiTypes.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -32,15 +33,7 @@ using platform::UiImage;
 using platform::Vec2;
 using platform::Vec3;
 
-template <class V>
-void SetField(platform::Referenceable& object, std::string_view name, V value) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const platform::FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, platform::ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
+using testing_support::SetField;
 
 TouchRecord Record(int id, TouchPhase phase, Vec2 start, Vec2 position) {
   TouchRecord r;

@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/UiTypes.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -22,16 +23,7 @@ using game::MoneyGui;
 using platform::SceneObject;
 using platform::UiText;
 
-// Sets a described field by its designer name, as a level file would.
-template <class V>
-void SetField(platform::Referenceable& object, std::string_view name, V value) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const platform::FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, platform::ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
+using testing_support::SetField;
 
 // A money display on a canvas, built switched off and set up before it goes live, as a loaded
 // level would.

@@ -17,6 +17,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/UiTypes.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 
 namespace ui_animation_test {
@@ -24,25 +25,8 @@ namespace ui_animation_test {
 using platform::Vec2;
 using platform::Vec3;
 
-// Sets a described field by its designer name, as a scene file would.
-template <class V>
-void SetField(platform::Referenceable& object, std::string_view name, V value) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const platform::FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, platform::ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
-
-// Reads a described field by its designer name.
-template <class V>
-V GetField(platform::Referenceable& object, std::string_view name) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  const platform::FieldInfo* field = type ? type->FindField(name) : nullptr;
-  EXPECT_NE(field, nullptr) << name;
-  return field ? *static_cast<V*>(field->address(static_cast<void*>(&object))) : V{};
-}
+using testing_support::GetField;
+using testing_support::SetField;
 
 // A world of 0.02 s frames with a 540 x 960 canvas.
 struct UiWorld {

@@ -12,6 +12,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/scene/TypeBuilder.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -20,15 +21,7 @@ using game::GuiCamera;
 using platform::SceneObject;
 using platform::Vec3;
 
-template <class V>
-void SetField(platform::Referenceable& object, std::string_view name, V value) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const platform::FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, platform::ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
+using testing_support::SetField;
 
 void ExpectNear(const Vec3& got, const Vec3& want) {
   EXPECT_NEAR(got.x, want.x, 1e-3f);

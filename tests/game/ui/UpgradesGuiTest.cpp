@@ -22,6 +22,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/UiTypes.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -36,15 +37,7 @@ using platform::UiImage;
 using platform::UiText;
 using platform::Vec3;
 
-template <class V>
-void SetField(platform::Referenceable& object, std::string_view name, V value) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const platform::FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, platform::ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
+using testing_support::SetField;
 
 const Color kAvailable{0, 1, 0, 1};
 const Color kUnable{1, 0, 0, 1};

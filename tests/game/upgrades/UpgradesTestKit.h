@@ -27,6 +27,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/TypeBuilder.h"
+#include "support/Fields.h"
 #include "support/TestWorld.h"
 
 namespace upgrades_test {
@@ -38,16 +39,7 @@ constexpr int kFps = 50;
 // Frames of one growth with the default duration of 0.5 s.
 constexpr int kGrowthFrames = kFps / 2;
 
-// Sets a described field by its designer name, as a scene or data file would.
-template <class V>
-void SetField(platform::Referenceable& object, std::string_view name, V value) {
-  const platform::TypeInfo* type = platform::TypeRegistry::Get().TypeOf(object);
-  ASSERT_NE(type, nullptr) << "type not registered";
-  const platform::FieldInfo* field = type->FindField(name);
-  ASSERT_NE(field, nullptr) << type->name << " has no field " << name;
-  ASSERT_EQ(field->type, platform::ValueTypeOf<V>()) << type->name << "." << name << " is a " << field->type->name;
-  *static_cast<V*>(field->address(static_cast<void*>(&object))) = std::move(value);
-}
+using testing_support::SetField;
 
 inline void ExpectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
