@@ -1,11 +1,8 @@
 #pragma once
-#include "game/ui/TextAnimationType.h"
+#include "game/ui/TextCharacterAnimator.h"
 #include "platform/math/Math.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace platform {
-class UiText;
 class ValidationReport;
 template <class T>
 class TypeBuilder;
@@ -13,38 +10,23 @@ class TypeBuilder;
 
 namespace game {
 
-// Punches the characters of its text one after another, in index order, each time the text is
-// laid out anew (its content or layout changed). Rebuilds that arrive while the characters are
-// still being punched are let go, so a text that changes every frame does not pile animations up.
-class TextAnimatorPunch : public platform::Component {
+// Punches the characters of its text one after another each time the text is laid out anew (see
+// TextCharacterAnimator).
+class TextAnimatorPunch : public TextCharacterAnimator {
  public:
-  // Describes the designer-set fields: animationType, duration, punch, vibrato, elasticity.
+  TextAnimatorPunch() = default;
+
+  // Describes the designer-set fields: the shared ones, punch, vibrato and elasticity.
   static void Describe(platform::TypeBuilder<TextAnimatorPunch>& t);
 
-  // Takes the text of the own object, adding one when there is none.
-  void OnCreate() override;
-  // Listens to the text's rebuilds.
-  void OnEnable() override;
-  // Stops listening; a running sequence plays on.
-  void OnDisable() override;
-
-  // True when no character sequence is running.
-  bool SequenceDone() const { return sequenceDone; }
-
  private:
+  platform::Tween CharacterTween(platform::TextAnimator& animator, int index) const override;
   // Values the punch cannot be played with are slips of the designer.
   void ValidateFields(platform::ValidationReport& report) const;
-  // One punch per character, appended to one sequence (nothing while a sequence runs).
-  void OnTextRebuilt(int characterCount);
-  void SequenceFinished() { sequenceDone = true; }
 
-  bool sequenceDone = true;
-  TextAnimationType animationType = TextAnimationType::Scale;
-  float duration = 0.1f;  // seconds, per character
   platform::Vec3 punch{1, 1, 1};
   int vibrato = 10;
   float elasticity = 1.0f;
-  platform::Ref<platform::UiText> text;
 };
 
 }  // namespace game

@@ -6,9 +6,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
-#include "platform/tween/Sequence.h"
 #include "platform/tween/TextAnimator.h"
-#include "platform/ui/UiText.h"
+#include "platform/tween/Tween.h"
 
 namespace game {
 
@@ -18,8 +17,7 @@ constexpr bool kFadeOut = true;
 }  // namespace
 
 void TextAnimatorShake::Describe(platform::TypeBuilder<TextAnimatorShake>& t) {
-  t.Field("animationType", &TextAnimatorShake::animationType)
-      .Field("duration", &TextAnimatorShake::duration)
+  t.Base<TextCharacterAnimator>()
       .Field("strength", &TextAnimatorShake::strength)
       .Field("vibrato", &TextAnimatorShake::vibrato)
       .Field("randomness", &TextAnimatorShake::randomness)
@@ -27,8 +25,7 @@ void TextAnimatorShake::Describe(platform::TypeBuilder<TextAnimatorShake>& t) {
 }
 
 void TextAnimatorShake::ValidateFields(platform::ValidationReport& report) const {
-  if (duration < 0) report.Error("duration", "is negative");
-  if (vibrato < 0) report.Error("vibrato", "is negative");
+  ValidateShared(report, vibrato);
   if (randomness < 0 || randomness > 180) report.Warning("randomness", "belongs in 0..180 degrees");
 }
 
@@ -42,41 +39,18 @@ void TextAnimatorShake::OnCreate() {
       return;
     }
   }
-  platform::UiText* own = GetComponent<platform::UiText>();
-  if (!own) own = GetObject().AddComponent<platform::UiText>();
-  text = own;
-  sequenceDone = true;
+  TextCharacterAnimator::OnCreate();
 }
 
-void TextAnimatorShake::OnEnable() {
-  if (platform::UiText* t = text.Get()) t->GeometryRebuilt.Add<&TextAnimatorShake::OnTextRebuilt>(this);
-}
-
-void TextAnimatorShake::OnDisable() {
-  if (platform::UiText* t = text.Get()) t->GeometryRebuilt.Remove<&TextAnimatorShake::OnTextRebuilt>(this);
-}
-
-void TextAnimatorShake::OnTextRebuilt(int characterCount) {
-  platform::UiText* t = text.Get();
-  if (!sequenceDone || !t) return;  // a running sequence is never cut short or restarted
-  sequenceDone = false;
-  platform::Sequence sequence = platform::Sequence::Create();
-  platform::TextAnimator animator(*t);
-  for (int i = 0; i < characterCount; ++i) {
-    switch (animationType) {
-      case TextAnimationType::Rotation:
-        sequence.Append(animator.ShakeCharRotation(i, duration, strength, vibrato, randomness, kFadeOut));
-        break;
-      case TextAnimationType::Offset:
-        sequence.Append(animator.ShakeCharOffset(i, duration, strength, vibrato, randomness, kFadeOut));
-        break;
-      default:  // Scale, and whatever else a file might hold
-        sequence.Append(animator.ShakeCharScale(i, duration, strength, vibrato, randomness, kFadeOut));
-        break;
-    }
+platform::Tween TextAnimatorShake::CharacterTween(platform::TextAnimator& animator, int index) const {
+  switch (animationType) {
+    case TextAnimationType::Rotation:
+      return animator.ShakeCharRotation(index, duration, strength, vibrato, randomness, kFadeOut);
+    case TextAnimationType::Offset:
+      return animator.ShakeCharOffset(index, duration, strength, vibrato, randomness, kFadeOut);
+    default:  // Scale, and whatever else a file might hold
+      return animator.ShakeCharScale(index, duration, strength, vibrato, randomness, kFadeOut);
   }
-  // An empty sequence completes at the next tween step, so the animator is ready again then.
-  sequence.OnComplete(platform::Delegate<>::Bind<&TextAnimatorShake::SequenceFinished>(this));
 }
 
 }  // namespace game
