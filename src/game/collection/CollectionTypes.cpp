@@ -10,6 +10,7 @@
 #include "game/collection/Diamond.h"
 #include "game/collection/DiamondSettings.h"
 #include "game/collection/LiquidController.h"
+#include "game/collection/LoadParticles.h"
 #include "game/collection/Pickable.h"
 #include "game/collection/Pickables.h"
 #include "game/collection/PickablesHolder.h"
@@ -40,6 +41,7 @@ void RegisterCollectionTypes() {
   platform::Register<CapacityVisualizer>();
   platform::Register<LiquidController>();
   platform::Register<CapacityLiquidVizual>();
+  platform::Register<LoadParticles>();
   platform::Register<SuckingParticles>();
   platform::Register<CapacityFullParticles>();
   platform::Register<PickablesSettings>();
