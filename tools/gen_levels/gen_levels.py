@@ -553,10 +553,11 @@ def vehicle(start):
         # The load gauge: a glass tank that fills in the colour of the layer being dug.
         block("LoadTank", (0.72, 1.0, -0.72), (0.26, 0.56, 0.26), "MatLoadLiquid", shape="capsule",
               extra=[comp("LiquidController"), comp("CapacityLiquidVizual", inventory=asset("Inventory"))]),
-        # Red puffs over the cab while the load is full: time to unload.
+        # Red puffs over the cab while the load is full: time to unload. They rise with the cab
+        # (in its space), so a moving vehicle leaves no trail of them behind.
         obj("FullSignal", pos=(0, 1.75, 0.2), rot=(-90, 0, 0), comps=[
             particles(looping=True, duration=1, emissionRate=8, startLifetime=0.9, startSpeed=1.4, startSize=0.22,
-                      startColor="#FF5A5F", shapeAngle=20, maxParticles=12),
+                      startColor="#FF5A5F", shapeAngle=20, maxParticles=12, simulateInWorldSpace=False),
             comp("CapacityFullParticles", upgrades=up, inventory=asset("Inventory"))]),
         obj("Seat", pos=(0, 0.95, 0.15)),
         obj("Deck", pos=(0, 0.88, -0.6), children=[
