@@ -259,13 +259,21 @@ TEST_F(HudTemplateTest, SwitchingTheInputOffHidesTheJoystick) {
 TEST_F(HudTemplateTest, AWarmRoundOfTheInterfaceAllocatesNothing) {
   StartLevel(0);
   platform::InputDevices& d = *platform::InputDevices::Current();
-  void (game::UpgradeHandler::*buy[])() = {&game::UpgradeHandler::UpgradeSpeed, &game::UpgradeHandler::UpgradePower,
-                                           &game::UpgradeHandler::UpgradeCapacity};
+  game::UpgradeHandler* handler = upgrades;
+  auto buy = [handler](int r) {
+    if (r % 3 == 0) {
+      handler->UpgradeSpeed();
+    } else if (r % 3 == 1) {
+      handler->UpgradePower();
+    } else {
+      handler->UpgradeCapacity();
+    }
+  };
   auto round = [&](int r) {
     inventory->SetMoney(100000 + r);  // "100.00k": every round's texts are as long as the first's
     upgrades->UpgradeZoneEntered.Raise(true);
     world->StepFrames(3);
-    (upgrades->*buy[r % 3])();
+    buy(r);
     world->StepFrames(20);
     upgrades->UpgradeZoneEntered.Raise(false);
     d.MouseDown({270, 600});
