@@ -30,18 +30,20 @@ dig_install_deps() {
   }
 }
 
-# Configures (log in build/cmake.log) and builds the given targets, or everything. Ninja shows its
+# Configures (log in <build folder>/cmake.log) and builds the given targets, or everything, in
+# $DIG_BUILD_DIR (default build) with any extra CMake settings in $DIG_CMAKE_ARGS. Ninja shows its
 # progress: one status line on a terminal, one line per step otherwise.
 dig_build() {
-  local jobs
+  local jobs dir="${DIG_BUILD_DIR:-build}"
   jobs=$(nproc 2>/dev/null || echo 2)
-  mkdir -p build
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >build/cmake.log 2>&1 || {
-    cat build/cmake.log
+  mkdir -p "$dir"
+  # shellcheck disable=SC2086 # DIG_CMAKE_ARGS holds several words
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release ${DIG_CMAKE_ARGS:-} >"$dir/cmake.log" 2>&1 || {
+    cat "$dir/cmake.log"
     return 1
   }
   local targets=()
   local t
   for t in "$@"; do targets+=(--target "$t"); done
-  cmake --build build -j "$jobs" "${targets[@]}"
+  cmake --build "$dir" -j "$jobs" "${targets[@]}"
 }
