@@ -458,12 +458,12 @@ def brick_template():
     # No collider: the pickup takes bricks by their yard place, and a brick nobody touches costs
     # nothing in the physics.
     return obj("Brick", scale=BRICK_SIZE,
-               comps=[mesh("MatBrick"), comp("Product"), comp("BrickColoring")])
+               comps=[mesh("MatBrick"), comp("BlobShadow", strength=0.55), comp("Product"), comp("BrickColoring")])
 
 
 def money_template():
     return obj("MoneyBundle", scale=(0.55, 0.16, 0.32),
-               comps=[mesh("MatMoney"),
+               comps=[mesh("MatMoney"), comp("BlobShadow", strength=0.55),
                       # Moved by code (it travels from the station to its place on the pile), so
                       # its collider must follow it.
                       comp("KinematicBody"),

@@ -11,6 +11,7 @@
 #include "platform/frontend/LightingSettings.h"
 #include "platform/frontend/SceneView.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/RenderQueue.h"
 
 namespace platform {
@@ -36,7 +37,7 @@ class TextureLibrary;
 class SceneRenderer {
  public:
   // The property that marks blob-shadow casters.
-  static constexpr std::string_view kBlobShadowProperty = "_BlobShadow";
+  static constexpr std::string_view kBlobShadowProperty = BlobShadow::kProperty;
 
   // What the last Draw did.
   struct Stats {

@@ -7,6 +7,7 @@
 #include "platform/render/AnimationCurve.h"
 #include "platform/render/Animator.h"
 #include "platform/render/AnimatorMotion.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Keyframe.h"
 #include "platform/render/LineRenderer.h"
@@ -28,6 +29,7 @@ void RegisterRenderTypes() {
   Register<AnimationCurve>();
   Register<Renderer>();
   Register<MeshRenderer>();
+  Register<BlobShadow>();
   Register<LineRenderer>();
   Register<Camera>();
   Register<VirtualCamera>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/MeshRenderer.h"
@@ -126,6 +127,24 @@ TEST(MaterialTest, TextureOffsetIsSharedByItsUsers) {
   Vec2 o = track.MainTextureOffset();
   track.SetMainTextureOffset(Vec2(o.x, o.y - 0.25f));
   EXPECT_EQ(track.MainTextureOffset(), Vec2(0, -0.25f));
+}
+
+// A brick's shadow mark is set once and stays through the colour changes the game makes later.
+TEST(MaterialPropertyBlockTest, ABlobShadowMarksItsRendererAndTheMarkSurvivesRecolouring) {
+  testing_support::TestWorld world;
+  SceneObject* brick = world.Create("Brick");
+  auto* renderer = brick->AddComponent<MeshRenderer>();
+  auto* shadow = brick->AddComponent<BlobShadow>();
+  world.StepFrames(1);
+  MaterialPropertyBlock block;
+  renderer->GetPropertyBlock(block);
+  ASSERT_TRUE(block.HasFloat(BlobShadow::kProperty));
+  EXPECT_EQ(block.GetFloat(BlobShadow::kProperty), shadow->Strength());
+  block.SetColor("_BaseColor", Color(1, 0, 0, 1));
+  renderer->SetPropertyBlock(block);
+  MaterialPropertyBlock again;
+  renderer->GetPropertyBlock(again);
+  EXPECT_EQ(again.GetFloat(BlobShadow::kProperty), shadow->Strength());
 }
 
 }  // namespace
