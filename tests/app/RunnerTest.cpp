@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -200,6 +201,40 @@ TEST_F(RunnerTest, ASignalEndsTheGameCleanlyWhereverItIs) {
       EXPECT_EQ(store.GetString("Scene"), "level_01");
     }
   }
+}
+
+// The autopilot keeps making progress: from a save whose vehicle parks on the next layer's pieces
+// as they open, and over an hour of play from an empty store, a level every ten minutes at most.
+TEST_F(RunnerTest, TheAutopilotKeepsCompletingLevels) {
+  const fs::path save = dir / "save.db", dump = dir / "dump.json";
+  {
+    platform::SqliteSaveStore store(save.string());
+    for (const auto& [key, value] : {std::pair{"Speed", 2}, {"Capacity", 1}, {"Power", 1}, {"money", 1458}}) {
+      store.SetInt(key, value);
+    }
+    store.SetString("Scene", "level_01");
+  }
+  testing_support::CommandResult r =
+      RunGame("--headless --autoplay --seconds 200 --save " + save.string() + " --dump " + dump.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_GE(nlohmann::json::parse(Slurp(dump))["levelsCompleted"], 1) << r.out.substr(r.out.size() - 2000);
+
+  fs::remove(save);
+  constexpr double kHour = 3600, kMostBetweenLevels = 600;
+  r = RunGame("--headless --autoplay --seconds 3600 --save " + save.string() + " --dump " + dump.string());
+  ASSERT_EQ(r.code, 0);
+  // Each level's start is a progress line "autopilot <seconds>s  scene <name>".
+  std::vector<double> starts;
+  for (std::size_t at = r.out.find("s  scene "); at != std::string::npos; at = r.out.find("s  scene ", at + 1)) {
+    const std::size_t begin = r.out.rfind("autopilot", at);
+    starts.push_back(std::stod(r.out.substr(begin + 9, at - begin - 9)));
+  }
+  starts.push_back(kHour);
+  ASSERT_GE(starts.size(), 2u);
+  for (std::size_t i = 1; i < starts.size(); ++i) {
+    EXPECT_LE(starts[i] - starts[i - 1], kMostBetweenLevels) << "no level completed after " << starts[i - 1] << " s";
+  }
+  EXPECT_GE(nlohmann::json::parse(Slurp(dump))["levelsCompleted"], kHour / kMostBetweenLevels);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/lib/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -22,6 +23,8 @@
 #include "game/upgrades/UpgradeTrigger.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/InputDevices.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/Calls.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -109,6 +112,7 @@ void Autopilot::Refresh(platform::Scene& scene) {
   // Once per scene: the level's pieces, chunks, stations and the vehicle never change identity.
   scene_ = &scene;
   sceneFrames_ = 0;
+  std::printf("autopilot %7.1fs  scene %s\n", platform::Time::CurrentTime(), scene.Name().c_str());
   goal_ = Goal::Idle;
   fingerDown_ = false;
   vehicle_ = nullptr;
@@ -119,8 +123,40 @@ void Autopilot::Refresh(platform::Scene& scene) {
     }
   }
   inventory_ = platform::AssetDatabase::Get().LoadDataAsset<game::Inventory>("Inventory");
-  Collect(scene, pieces_);
-  Collect(scene, chunks_);
+  std::vector<DigGrid::Entry> dig;
+  std::vector<platform::Ref<game::Collectable>> pieces;
+  std::vector<platform::Ref<game::Pickable>> chunks;
+  Collect(scene, pieces);
+  Collect(scene, chunks);
+  for (const auto& piece : pieces)
+    dig.push_back({piece, piece->GetObject().GetComponentInChildren<game::Pickable>(true)});
+  // Chunks of no piece (loose ones) are dug alone.
+  for (const auto& chunk : chunks) {
+    bool owned = false;
+    for (const platform::Transform* t = chunk->GetTransform().Parent(); t && !owned; t = t->Parent()) {
+      owned = t->GetObject().GetComponent<game::Collectable>() != nullptr;
+    }
+    if (!owned) dig.push_back({nullptr, chunk});
+  }
+  grid_.Build(std::move(dig));
+  digVolume_ = vehicle_ ? vehicle_->GetComponent<platform::BoxCollider>() : nullptr;
+  // How high above the ground the money collector reaches (a bundle tagged "Player" touches).
+  collectorReach_ = 1.4f;
+  for (platform::SceneObject* root : scene.Roots()) {
+    if (platform::SceneObject* p = FindTagged(*root, game::Money::PLAYER)) {
+      if (const platform::SphereCollider* sphere = p->GetComponent<platform::SphereCollider>()) {
+        const platform::Transform& t = p->GetTransform();
+        const platform::Vec3 scale = t.LossyScale();
+        collectorReach_ = (t.TransformPoint(sphere->Center()).y - t.Position().y) +
+                          sphere->Radius() * std::max({scale.x, scale.y, scale.z});
+      }
+      break;
+    }
+  }
+  mustLeave_.clear();
+  seenLayer_ = -1;
+  nearestFrame_ = -1;
+  nearestEntry_ = dwellEntry_ = {};
   brickStation_ = FindFirst<game::BrickProductionTrigger>(scene);
   moneyStation_ = FindFirst<game::CollectablesCollection>(scene);
   yard_ = FindFirst<game::Production>(scene);
@@ -137,27 +173,77 @@ void Autopilot::Refresh(platform::Scene& scene) {
   if (vehicle_) lastProgressPos_ = vehicle_->GetTransform().Position();
 }
 
-Autopilot::Target Autopilot::NearestDiggable(const platform::Vec3& from) {
-  Target best;
-  float bestD = 0;
-  auto consider = [&](const platform::Vec3& p) {
-    const float d = FlatDistanceSqr(from, p);
-    if (!best.valid || d < bestD) {
-      best.valid = true;
-      best.position = p;
-      bestD = d;
-    }
-  };
-  // Loose chunks first matter as much as unbroken pieces: a layer clears when every chunk arrived.
-  for (const auto& c : chunks_) {
-    if (c && c->GetObject().ActiveInHierarchy() && !c->IsFlying() && !c->HasArrived()) {
-      consider(c->GetTransform().Position());
+bool Autopilot::InDiggingVolume(const platform::Vec3& p, float margin) const {
+  const platform::BoxCollider* box = digVolume_.Get();
+  if (!box) return false;
+  const platform::Vec3 local = box->GetTransform().InverseTransformPoint(p) - box->Center();
+  const platform::Vec3 half = box->Size() * 0.5f + platform::Vec3(margin);
+  return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z;
+}
+
+bool Autopilot::MustLeave(const DigGrid::Entry& e) const {
+  return std::find(mustLeave_.begin(), mustLeave_.end(), e) != mustLeave_.end();
+}
+
+void Autopilot::TrackWhatMustBeLeft(double now, bool digHere) {
+  // A piece is a metre across and a fifth high; the margins make "inside" generous and "left"
+  // certain.
+  constexpr float kInside = 0.6f, kLeft = 0.9f;
+  constexpr double kDwellSeconds = 1.0;  // a fresh entry digs within a physics step
+  game::GameManager* gm = game::GameManager::Instance();
+  const int layer = gm ? gm->CurrentIndex() : -1;
+  if (layer != seenLayer_) {
+    seenLayer_ = layer;
+    for (const DigGrid::Entry& e : grid_.Entries()) {
+      const game::Collectable* p = e.piece.Get();
+      if (p && p->IsOpen() && !p->IsBroken() && InDiggingVolume(p->GetTransform().Position(), kInside)) {
+        mustLeave_.push_back(e);
+      }
     }
   }
-  for (const auto& p : pieces_) {
-    if (p && p->IsOpen() && !p->IsBroken()) consider(p->GetTransform().Position());
+  if (!digHere) {
+    dwellEntry_ = {};
+  } else if (!(dwellEntry_ == nearestEntry_)) {
+    dwellEntry_ = nearestEntry_;
+    dwellSince_ = now;
+  } else if (now - dwellSince_ > kDwellSeconds && !MustLeave(dwellEntry_)) {
+    mustLeave_.push_back(dwellEntry_);
+    nearestFrame_ = -1;  // look again, without it
   }
-  return best;
+  std::erase_if(mustLeave_, [&](const DigGrid::Entry& e) {
+    platform::Vec3 spot;
+    return DigGrid::Done(e) || !DigGrid::DigSpot(e, spot) || !InDiggingVolume(spot, kLeft);
+  });
+}
+
+Autopilot::Target Autopilot::NearestDiggable() {
+  if (nearestFrame_ == sceneFrames_) return nearest_;
+  nearestFrame_ = sceneFrames_;
+  const platform::Vec3 from = vehicle_->GetTransform().Position();
+  nearest_ = {};
+  nearestEntry_ = {};
+  if (const DigGrid::Entry* e = grid_.Nearest(
+          from, [&](const DigGrid::Entry& x) { return MustLeave(x); }, nearest_.position)) {
+    nearest_.valid = true;
+    nearestEntry_ = *e;
+  } else if (!mustLeave_.empty()) {
+    // Only what the vehicle must leave is left: drive off it, the way the vehicle faces.
+    nearest_.valid = true;
+    nearest_.position = from + vehicle_->GetTransform().Forward() * 3.0f;
+  }
+  return nearest_;
+}
+
+bool Autopilot::Arrived(Goal goal, const Target& target, const platform::Vec3& at) const {
+  if (!target.valid) return true;
+  if (goal == Goal::Dig && (nearestEntry_.piece || nearestEntry_.chunk)) return InDiggingVolume(target.position, 0.15f);
+  return FlatDistanceSqr(at, target.position) <= kArrive * kArrive;
+}
+
+int Autopilot::DirtLeftToDig() const {
+  int n = 0;
+  for (const DigGrid::Entry& e : grid_.Entries()) n += DigGrid::Done(e) ? 0 : 1;
+  return n;
 }
 
 int Autopilot::YardBricks() const {
@@ -173,10 +259,18 @@ int Autopilot::BricksNeeded() const {
   return bridge_ && !bridge_->IsComplete() ? bridge_->BrickCount() - bridge_->ProgressIndex() : 0;
 }
 
+bool Autopilot::WithinReach(const game::Money& bundle) const {
+  if (!bundle.GetObject().ActiveInHierarchy()) return false;
+  // A bundle high on the pile is out of reach of the vehicle's collector standing beside it.
+  const platform::BoxCollider* box = bundle.GetComponent<platform::BoxCollider>();
+  const float halfHeight = box ? box->Size().y * box->GetTransform().LossyScale().y * 0.5f : 0.0f;
+  return bundle.GetTransform().Position().y - halfHeight <= pile_->GetTransform().Position().y + collectorReach_;
+}
+
 bool Autopilot::PileHasMoney() const {
   if (!pile_) return false;
   for (const auto& m : pile_->MoneyPool()) {
-    if (m && m->GetObject().ActiveInHierarchy()) return true;
+    if (m && WithinReach(*m)) return true;
   }
   return false;
 }
@@ -215,7 +309,7 @@ Autopilot::Goal Autopilot::Choose() {
   const int load = inventory_->Collected();
   const bool layersLeft = gm->CurrentIndex() < gm->LayerCount();
   const bool full = load >= inventory_->Capacity();
-  const bool nothingToDig = !layersLeft || !NearestDiggable(vehicle_->GetTransform().Position()).valid;
+  const bool nothingToDig = !layersLeft || !NearestDiggable().valid;
 
   // Finish what was started: a station drains until the load is gone, a pickup until the yard is
   // empty, a delivery until the stack is.
@@ -224,7 +318,9 @@ Autopilot::Goal Autopilot::Choose() {
   }
   if (goal_ == Goal::Upgrade && AffordableUpgrade()) return goal_;
   if (goal_ == Goal::Fetch && yard > 0 && carried < needed) return goal_;
-  if (goal_ == Goal::Deliver && carried > 0 && needed > 0) return goal_;
+  // The brick the bridge has taken from the stack is still on the vehicle until it jumps: leaving
+  // now would put it back on the stack.
+  if (goal_ == Goal::Deliver && needed > 0 && (carried > 0 || (bridge_ && bridge_->Loading()))) return goal_;
 
   if (carried > 0 && needed > 0 && (carried >= needed || yard == 0)) return Goal::Deliver;
   if (yard > 0 && carried < needed && pickup_) return Goal::Fetch;
@@ -233,7 +329,10 @@ Autopilot::Goal Autopilot::Choose() {
   if (load > 0 && (full || nothingToDig)) {
     // Bricks while the bridge still needs more than the yard and the stack hold, but every third
     // load is sold for money, as a player saving for an upgrade would; money otherwise.
-    const bool saving = moneyStation_ && upgradeZone_ && unloads_ % 3 == 2;
+    // Never sell what the bridge still needs: the dirt left to dig must make the missing bricks,
+    // twice over (chunks flying now join this load, and a station's last brick takes a part load).
+    const int missingDirt = brickStation_ ? (needed - yard - carried) * brickStation_->DirtNeededForBrick() : 0;
+    const bool saving = moneyStation_ && upgradeZone_ && unloads_ % 3 == 2 && DirtLeftToDig() >= 2 * missingDirt;
     if (brickStation_ && needed > yard + carried && !saving) return Goal::UnloadBricks;
     if (moneyStation_) return Goal::UnloadMoney;
     if (brickStation_) return Goal::UnloadBricks;
@@ -255,7 +354,7 @@ Autopilot::Target Autopilot::TargetOf(Goal goal) {
   };
   switch (goal) {
     case Goal::Dig:
-      return NearestDiggable(vehicle_->GetTransform().Position());
+      return NearestDiggable();
     case Goal::UnloadBricks:
       return at(brickStation_);
     case Goal::UnloadMoney:
@@ -271,7 +370,7 @@ Autopilot::Target Autopilot::TargetOf(Goal goal) {
       float bestD = 0;
       const platform::Vec3 from = vehicle_->GetTransform().Position();
       for (const auto& m : pile_->MoneyPool()) {
-        if (!m || !m->GetObject().ActiveInHierarchy()) continue;
+        if (!m || !WithinReach(*m)) continue;
         const float d = FlatDistanceSqr(from, m->GetTransform().Position());
         if (!best.valid || d < bestD) {
           best.valid = true;
@@ -299,7 +398,7 @@ void Autopilot::Announce(Goal goal) {
   std::fflush(stdout);
 }
 
-void Autopilot::Steer(platform::InputDevices& devices, const Target& target) {
+void Autopilot::Steer(platform::InputDevices& devices, const Target& target, bool arrived) {
   if (!fingerDown_) {
     // Put the finger down where no interface is (an open panel would swallow the whole touch).
     static constexpr platform::Vec2 kSpots[] = {{270, 300}, {270, 520}, {120, 700}, {420, 700}, {270, 150}};
@@ -312,15 +411,20 @@ void Autopilot::Steer(platform::InputDevices& devices, const Target& target) {
     return;
   }
   platform::Vec2 drag(0, 0);
-  if (target.valid && vehicle_) {
-    const platform::Vec3 at = vehicle_->GetTransform().Position();
-    const float dx = target.position.x - at.x, dz = target.position.z - at.z;
-    const float len = std::sqrt(dx * dx + dz * dz);
-    if (len > kArrive) {
-      // Slow down near the goal so the vehicle stops on it instead of circling it.
-      const float speed = len > 2.0f ? 1.0f : std::max(0.35f, len / 2.0f);
-      drag = platform::Vec2(dx / len, dz / len) * (kDragPixels * speed);
+  if (target.valid && vehicle_ && !arrived) {
+    const platform::Transform& vehicle = vehicle_->GetTransform();
+    const platform::Vec3 at = vehicle.Position();
+    float dx = target.position.x - at.x, dz = target.position.z - at.z;
+    float len = std::sqrt(dx * dx + dz * dz);
+    if (len < 0.05f) {
+      // Right above or below it: on, the way the vehicle faces (over the edge, into the pit).
+      dx = vehicle.Forward().x;
+      dz = vehicle.Forward().z;
+      len = std::max(1e-3f, std::sqrt(dx * dx + dz * dz));
     }
+    // Slow down near the goal so the vehicle stops on it instead of circling it.
+    const float speed = len > 2.0f ? 1.0f : std::max(0.35f, len / 2.0f);
+    drag = platform::Vec2(dx / len, dz / len) * (kDragPixels * speed);
   }
   devices.TouchMoved(0, fingerStart_ + drag);
 }
@@ -359,9 +463,11 @@ void Autopilot::Feed(platform::InputDevices& devices) {
   Goal goal = Choose();
   Target target = TargetOf(goal);
   if (goal != Goal::Idle && !target.valid) goal = Goal::Idle;
+  const bool arrived = Arrived(goal, target, at);
+  TrackWhatMustBeLeft(now, goal == Goal::Dig && arrived);
 
   // Unstick: when driving but not getting anywhere, back off in a new direction for a moment.
-  const bool driving = target.valid && FlatDistanceSqr(at, target.position) > kArrive * kArrive;
+  const bool driving = target.valid && !arrived;
   if (!driving || FlatDistanceSqr(at, lastProgressPos_) > kProgress * kProgress) {
     lastProgressPos_ = at;
     lastProgressTime_ = now;
@@ -385,7 +491,7 @@ void Autopilot::Feed(platform::InputDevices& devices) {
       return;
     }
   }
-  Steer(devices, target);
+  Steer(devices, target, goal == Goal::Unstick ? false : arrived);
 }
 
 }  // namespace app

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/DigGrid.h"
 #include "platform/input/InputSource.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
 
 namespace platform {
+class BoxCollider;
 class Scene;
 class SceneObject;
 class Transform;
@@ -21,6 +23,7 @@ class Collectable;
 class CollectablesCollection;
 class Inventory;
 class Loader;
+class Money;
 class MoneyProduction;
 class UpgradeButton;
 class UpgradeHandler;
@@ -62,24 +65,49 @@ class Autopilot : public platform::InputSource {
   void Refresh(platform::Scene& scene);
   Goal Choose();
   Target TargetOf(Goal goal);
-  Target NearestDiggable(const platform::Vec3& from);
+  // The nearest piece or chunk to dig, found once per frame; when the only ones left wait for the
+  // vehicle to leave them, a spot away from them.
+  Target NearestDiggable();
+  // The vehicle breaks a piece (and captures a chunk) when its volume ENTERS it: a piece that
+  // opened while the volume already overlapped it, or anything that lies in the volume undug, waits
+  // until the vehicle has left it and is not a goal till then.
+  void TrackWhatMustBeLeft(double now, bool digHere);
+  bool MustLeave(const DigGrid::Entry& e) const;
+  // True when the point lies in the vehicle's digging volume, grown by `margin` on every side.
+  bool InDiggingVolume(const platform::Vec3& p, float margin) const;
+  // True when the vehicle is where the goal's target is reached: for digging, the target inside
+  // its digging volume; otherwise its middle close to the target on the ground.
+  bool Arrived(Goal goal, const Target& target, const platform::Vec3& at) const;
   int YardBricks() const;
+  // Units of load still to come from the level: one per piece or chunk not yet counted.
+  int DirtLeftToDig() const;
   // The cheapest next upgrade level and its button, or null when none is affordable.
   game::UpgradeButton* AffordableUpgrade() const;
   // At the upgrade pad: lifts the driving finger, waits for the panel and taps the button.
   void TapUpgrade(platform::InputDevices& devices, game::UpgradeButton& button);
   int BricksNeeded() const;
   bool PileHasMoney() const;
+  // True for a bundle lying on the pile within the collector's reach.
+  bool WithinReach(const game::Money& bundle) const;
   void Announce(Goal goal);
-  void Steer(platform::InputDevices& devices, const Target& target);
+  // Drags the finger toward the target (lifted off it once arrived).
+  void Steer(platform::InputDevices& devices, const Target& target, bool arrived);
 
   platform::InputDevices* devices_ = nullptr;
   const platform::Scene* scene_ = nullptr;
   std::int64_t sceneFrames_ = 0;
   platform::Ref<platform::SceneObject> vehicle_;
   game::Inventory* inventory_ = nullptr;
-  std::vector<platform::Ref<game::Collectable>> pieces_;
-  std::vector<platform::Ref<game::Pickable>> chunks_;
+  DigGrid grid_;
+  platform::Ref<platform::BoxCollider> digVolume_;  // the vehicle's trigger that breaks pieces
+  float collectorReach_ = 1.4f;                     // the money collector's top above the ground
+  std::vector<DigGrid::Entry> mustLeave_;
+  int seenLayer_ = -1;  // the layer index when the pieces underneath were last looked for
+  std::int64_t nearestFrame_ = -1;
+  Target nearest_;
+  DigGrid::Entry nearestEntry_;
+  DigGrid::Entry dwellEntry_;  // the dig target the vehicle sits on, and since when
+  double dwellSince_ = 0;
   platform::Ref<game::BrickProductionTrigger> brickStation_;
   platform::Ref<game::CollectablesCollection> moneyStation_;
   platform::Ref<game::Production> yard_;

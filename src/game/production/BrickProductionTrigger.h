@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -29,6 +30,9 @@ class Unloader;
 class BrickProductionTrigger : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<BrickProductionTrigger>& t);
+
+  // Units of load one brick takes.
+  int DirtNeededForBrick() const { return std::max(1, dirtNeededForBrick); }
 
   // Computes the animator parameter's id and finds the station's sound.
   void OnCreate() override;

@@ -1,0 +1,103 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/scene/Ref.h"
+
+namespace game {
+class Collectable;
+class Pickable;
+}  // namespace game
+
+namespace app {
+
+// The level's diggable things, each a piece and the chunk it leaves (or a loose chunk alone), in a
+// flat grid of square cells over the ground, so that the nearest one to dig is found by looking at
+// the cells around a point: the cost depends on what lies near, not on the size of the level.
+// Pieces and lying chunks do not move; an entry that can never be dug again (its piece broken, its
+// chunk counted) is dropped from its cell when a search meets it.
+class DigGrid {
+ public:
+  struct Entry {
+    platform::Ref<game::Collectable> piece;  // null for a loose chunk
+    platform::Ref<game::Pickable> chunk;     // null for a piece without one
+    bool operator==(const Entry&) const = default;
+  };
+
+  // Where an entry can be dug now: its unbroken open piece or its lying chunk. False when neither.
+  static bool DigSpot(const Entry& e, platform::Vec3& at);
+  // True when the entry is done for good.
+  static bool Done(const Entry& e);
+
+  // Replaces the contents (`cell` is the cell's edge in world units).
+  void Build(std::vector<Entry> entries, float cell = 2.0f);
+  // The entry with the nearest dig spot (on the ground plane) from `from` for which `skip(entry)`
+  // is false, with the spot in `at`; null when there is none.
+  template <class Skip>
+  const Entry* Nearest(const platform::Vec3& from, Skip&& skip, platform::Vec3& at);
+  std::size_t Size() const { return entries_.size(); }
+  const std::vector<Entry>& Entries() const { return entries_; }
+
+ private:
+  int CellIndex(int cx, int cz) const { return cz * nx_ + cx; }
+  int CellX(float x) const;
+  int CellZ(float z) const;
+
+  std::vector<Entry> entries_;
+  std::vector<std::vector<int>> cells_;  // entry indices per cell, row by row
+  platform::Vec2 origin_{0, 0};
+  float cell_ = 2.0f;
+  int nx_ = 0, nz_ = 0;
+};
+
+template <class Skip>
+const DigGrid::Entry* DigGrid::Nearest(const platform::Vec3& from, Skip&& skip, platform::Vec3& at) {
+  if (cells_.empty()) return nullptr;
+  const int cx = CellX(from.x), cz = CellZ(from.z);
+  const int rings = std::max(std::max(cx, nx_ - 1 - cx), std::max(cz, nz_ - 1 - cz));
+  const Entry* found = nullptr;
+  float best = 0;
+  auto scan = [&](int x, int z) {
+    if (x < 0 || z < 0 || x >= nx_ || z >= nz_) return;
+    std::vector<int>& list = cells_[static_cast<std::size_t>(CellIndex(x, z))];
+    for (std::size_t i = 0; i < list.size();) {
+      const Entry& e = entries_[static_cast<std::size_t>(list[i])];
+      if (Done(e)) {
+        list[i] = list.back();
+        list.pop_back();
+        continue;
+      }
+      platform::Vec3 p;
+      if (DigSpot(e, p) && !skip(e)) {
+        const float dx = p.x - from.x, dz = p.z - from.z, d = dx * dx + dz * dz;
+        if (!found || d < best) {
+          found = &e;
+          best = d;
+          at = p;
+        }
+      }
+      ++i;
+    }
+  };
+  for (int r = 0; r <= rings; ++r) {
+    if (r == 0) {
+      scan(cx, cz);
+    } else {
+      for (int x = cx - r; x <= cx + r; ++x) {
+        scan(x, cz - r);
+        scan(x, cz + r);
+      }
+      for (int z = cz - r + 1; z <= cz + r - 1; ++z) {
+        scan(cx - r, z);
+        scan(cx + r, z);
+      }
+    }
+    // Every cell of the next ring is at least r cells away.
+    const float reach = static_cast<float>(r) * cell_;
+    if (found && best <= reach * reach) break;
+  }
+  return found;
+}
+
+}  // namespace app
