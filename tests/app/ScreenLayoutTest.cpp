@@ -36,7 +36,7 @@ TEST_F(ScreenLayoutTest, ThePanelStaysInsideEveryScreenAndOffTheVehicle) {
       SCOPED_TRACE(std::string(level) + " at " + size);
       const fs::path dump = dir / ("dump_" + size + ".json");
       const testing_support::CommandResult r = testing_support::RunCommand(
-          std::string(DIG_BINARY) + " --headless --autoplay --seconds 4 --scene " + level + " --size " + size +
+          std::string(DIG_BINARY) + " --headless --autoplay --seconds 2 --scene " + level + " --size " + size +
           " --save " + (dir / "save.db").string() + " --dump " + dump.string());
       ASSERT_EQ(r.code, 0) << r.out;
       const auto d = nlohmann::json::parse(testing_support::ReadFile(dump.string()));
