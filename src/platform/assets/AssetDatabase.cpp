@@ -61,8 +61,7 @@ const AssetIndex& AssetDatabase::Index() {
 }
 
 DataAsset* AssetDatabase::FindDataAsset(std::string_view name, Lookup& lookup) {
-  return Track("data asset \"" + std::string(name) + "\"", lookup,
-               [&] { return data_.Get(name, Index(), *this, LogMessages, lookup); });
+  return Track(kDataAsset, name, lookup, [&] { return data_.Get(name, Index(), *this, LogMessages, lookup); });
 }
 
 SceneObject* AssetDatabase::FindTemplate(std::string_view name, Lookup& lookup) {
@@ -73,8 +72,7 @@ SceneObject* AssetDatabase::FindTemplate(std::string_view name, Lookup& lookup) 
     templateStore_ = new Scene("templates");
     templates_ = std::make_unique<TemplateLibrary>(*templateStore_);
   }
-  return Track("template \"" + std::string(name) + "\"", lookup,
-               [&] { return templates_->Get(name, Index(), *this, LogMessages, lookup); });
+  return Track(kTemplate, name, lookup, [&] { return templates_->Get(name, Index(), *this, LogMessages, lookup); });
 }
 
 bool AssetDatabase::HasScene(std::string_view name, std::string& indexDisplay) {

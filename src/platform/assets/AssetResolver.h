@@ -19,6 +19,10 @@ class AssetResolver {
     std::string cycle;     // found while its own file still loads: "data asset "A" → ... → data asset "A""
   };
 
+  // The kinds of files named, as messages say them.
+  static constexpr const char* kDataAsset = "data asset";
+  static constexpr const char* kTemplate = "template";
+
   virtual ~AssetResolver() = default;
   // The data asset of that name, loaded on first use; null when it is unknown or refused.
   virtual DataAsset* FindDataAsset(std::string_view name, Lookup& lookup) = 0;
@@ -28,24 +32,26 @@ class AssetResolver {
   virtual bool HasScene(std::string_view name, std::string& indexDisplay) = 0;
 
  protected:
-  // Runs load(), the loading of `what` ("template \"brick\""), noting in lookup.cycle when `what`
-  // is already loading further up: files that name each other, directly or through others.
+  // Runs load(), the loading of the `kind` ("template") of that name, noting in lookup.cycle when
+  // it is already loading further up: files that name each other, directly or through others.
   template <class F>
-  auto Track(const std::string& what, Lookup& lookup, F&& load) {
+  auto Track(const char* kind, std::string_view name, Lookup& lookup, F&& load) {
     for (std::size_t i = 0; i < loading_.size(); ++i) {
-      if (loading_[i] != what) continue;
-      for (std::size_t k = i; k < loading_.size(); ++k) lookup.cycle += loading_[k] + " \u2192 ";
-      lookup.cycle += what;
+      if (loading_[i].first != kind || loading_[i].second != name) continue;
+      for (std::size_t k = i; k <= loading_.size(); ++k) {
+        const auto& [kk, n] = k < loading_.size() ? loading_[k] : loading_[i];
+        lookup.cycle += std::string(k > i ? " \u2192 " : "") + kk + " \"" + n + "\"";
+      }
       return load();
     }
-    loading_.push_back(what);
+    loading_.emplace_back(kind, name);
     auto found = load();
     loading_.pop_back();
     return found;
   }
 
  private:
-  std::vector<std::string> loading_;
+  std::vector<std::pair<const char*, std::string>> loading_;
 };
 
 }  // namespace platform

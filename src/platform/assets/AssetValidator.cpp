@@ -35,14 +35,12 @@ AssetValidator::AssetValidator(const AssetIndex& index, std::string root, std::s
 
 DataAsset* AssetValidator::FindDataAsset(std::string_view name, Lookup& lookup) {
   auto sink = [this](const std::string& display, const std::vector<AssetMessage>& m) { Report(display, m); };
-  return Track("data asset \"" + std::string(name) + "\"", lookup,
-               [&] { return data_.Get(name, index_, *this, sink, lookup); });
+  return Track(kDataAsset, name, lookup, [&] { return data_.Get(name, index_, *this, sink, lookup); });
 }
 
 SceneObject* AssetValidator::FindTemplate(std::string_view name, Lookup& lookup) {
   auto sink = [this](const std::string& display, const std::vector<AssetMessage>& m) { Report(display, m); };
-  return Track("template \"" + std::string(name) + "\"", lookup,
-               [&] { return templates_.Get(name, index_, *this, sink, lookup); });
+  return Track(kTemplate, name, lookup, [&] { return templates_.Get(name, index_, *this, sink, lookup); });
 }
 
 bool AssetValidator::HasScene(std::string_view name, std::string& indexDisplay) {

@@ -8,7 +8,7 @@ namespace platform {
 
 DataAsset* DataAssetCache::Get(std::string_view name, const AssetIndex& index, AssetResolver& resolver,
                                const Sink& sink, AssetResolver::Lookup& lookup) {
-  const std::string what = "data asset \"" + std::string(name) + "\"";
+  auto what = [&] { return "data asset \"" + std::string(name) + "\""; };
   if (auto it = entries_.find(name); it != entries_.end()) {
     Entry& e = it->second;
     if (e.asset) return e.asset.get();
@@ -19,7 +19,7 @@ DataAsset* DataAssetCache::Get(std::string_view name, const AssetIndex& index, A
   }
   const AssetIndex::Entry* file = index.FindDataAsset(name);
   if (!file) {
-    lookup.error = "no " + what;
+    lookup.error = "no " + what();
     return nullptr;  // not remembered: nothing was read
   }
   Entry& e = entries_[std::string(name)];
@@ -31,7 +31,7 @@ DataAsset* DataAssetCache::Get(std::string_view name, const AssetIndex& index, A
   e.loading = nullptr;
   if (sink) sink(file->display, loader.Messages());
   if (!asset || loader.HasErrors()) {
-    e.error = AssetMessage::Refusal(what, loader.Messages());
+    e.error = AssetMessage::Refusal(what(), loader.Messages());
     // Other assets may have taken a pointer to it while it loaded.
     if (asset) kept_.push_back(std::move(asset));
     lookup.error = e.error;

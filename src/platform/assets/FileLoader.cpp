@@ -131,6 +131,8 @@ FileLoader::FileLoader(std::string display, AssetResolver& resolver)
     : display_(std::move(display)), resolver_(resolver) {}
 
 bool FileLoader::Parse(std::string_view text) {
+  // A scene object takes a few hundred bytes of its file: room for the names up front.
+  byParent_.reserve(text.size() / 256);
   parsed_ = doc_.Parse(text, display_, messages_);
   return parsed_;
 }
@@ -159,6 +161,14 @@ bool FileLoader::ReadFile(const std::string& path) {
 
 void FileLoader::Fault(const std::string& where, const std::string& what, bool error) {
   messages_.push_back({error, display_ + ": " + (where.empty() ? "" : where + ": ") + what});
+  if (error) ++errors_;
+}
+
+void FileLoader::Fault(const Where& where, const std::string& what, bool error) { Fault(where.Text(), what, error); }
+
+const std::string& FileLoader::Where::Text() const {
+  if (text.empty()) text = WhereOf(pending);
+  return text;
 }
 
 // ---- pass 1 ----
@@ -217,61 +227,70 @@ std::unique_ptr<DataAsset> FileLoader::BuildDataAsset(std::string_view name) {
   made.release();
   std::unique_ptr<DataAsset> owned(asset);
   owned->SetAssetName(name);
-  pending_.push_back({owned.get(), type, json::Find(doc, "fields"), type->name});
+  pending_.push_back({owned.get(), type, json::Find(doc, "fields"), nullptr});
   return owned;
 }
 
+std::string FileLoader::DisplayOf(const SceneObject* o) {
+  std::string path;
+  for (const Transform* t = o ? &o->GetTransform() : nullptr; t; t = t->Parent()) {
+    path = path.empty() ? t->GetObject().Name() : t->GetObject().Name() + "/" + path;
+  }
+  return path;
+}
+
+std::string FileLoader::WhereOf(const Pending& p) {
+  return p.object ? DisplayOf(p.object) + " \u203a " + p.type->name : p.type->name;
+}
+
 SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* parent, const std::string& slot) {
-  const std::string parentDisplay = parent ? displayOf_[parent] : std::string();
-  const std::string parentKey = parent ? keyOf_[parent] : std::string();
-  std::string slotWhere = parentDisplay;
-  Join(slotWhere, slot);
+  // Where messages point: made only for a fault, so a clean file builds no paths.
+  auto slotWhere = [&] {
+    std::string w = DisplayOf(parent);
+    Join(w, slot);
+    return w;
+  };
   if (!j.IsObject()) {
-    Fault(slotWhere, "expected an object" + Got(j));
+    Fault(slotWhere(), "expected an object" + Got(j));
     return nullptr;
   }
-  std::string name;
+  std::string_view name;
   if (const Json* n = json::Find(j, "name"); !n) {
-    Fault(slotWhere, "missing \"name\"");
+    Fault(slotWhere(), "missing \"name\"");
   } else if (!n->IsString()) {
-    Fault(slotWhere, "\"name\": expected string" + Got(*n));
+    Fault(slotWhere(), "\"name\": expected string" + Got(*n));
   } else {
-    name = json::String(*n);
+    name = json::Text(*n);
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
-      Fault(slotWhere, "\"name\": " + Quoted(name) + " cannot name an object (empty, \".\", \"..\" or with '/')");
-      name.clear();
+      Fault(slotWhere(), "\"name\": " + Quoted(name) + " cannot name an object (empty, \".\", \"..\" or with '/')");
+      name = {};
     }
   }
   const bool named = !name.empty();
-  SceneObject* o = scene.CreateObject(named ? name : slot, parent ? &parent->GetTransform() : nullptr);
-  std::string display = parentDisplay, key = parentKey;
-  Join(display, named ? name : slot);
-  if (mode_ == Mode::Template && !parent) {
-    key.clear();  // references inside a template are relative to its root
-  } else {
-    Join(key, named ? name : slot);
+  SceneObject* o = scene.CreateObject(named ? std::string(name) : slot, parent ? &parent->GetTransform() : nullptr);
+  // References find objects by their parent and name; inside a template, paths start below its root.
+  if (named && !(mode_ == Mode::Template && !parent)) {
+    Named& n = byParent_[ChildKey{parent, o->Name()}];
+    if (n.count++ == 0) n.first = o;
   }
-  displayOf_[o] = display;
-  keyOf_[o] = key;
-  if (named) byPath_[key].push_back(o);
 
   const Json* components = nullptr;
   const Json* children = nullptr;
+  auto fault = [&](std::string_view k, const std::string& what) { Fault(DisplayOf(o), Quoted(k) + ": " + what); };
   ForEachMember(j, [&](std::string_view k, const Json& v) {
-    const std::string keyName = Quoted(k) + ": ";
     if (k == "name") {
     } else if (k == "tag") {
       if (v.IsString()) {
         o->SetTag(json::String(v));
       } else {
-        Fault(display, keyName + "expected string" + Got(v));
+        fault(k, "expected string" + Got(v));
       }
     } else if (k == "layer") {
       int layer = 0;
       if (std::string e = ReadIntValue(v, layer); !e.empty()) {
-        Fault(display, keyName + e);
+        fault(k, e);
       } else if (layer < 0 || layer > 31) {
-        Fault(display, keyName + std::to_string(layer) + " is outside 0..31");
+        fault(k, std::to_string(layer) + " is outside 0..31");
       } else {
         o->SetLayer(layer);
       }
@@ -279,29 +298,29 @@ SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* p
       if (v.IsBool()) {
         o->SetActive(v.GetBool());
       } else {
-        Fault(display, keyName + "expected bool" + Got(v));
+        fault(k, "expected bool" + Got(v));
       }
     } else if (k == "position" || k == "rotation" || k == "scale") {
-      ReadPlacement(*o, k, v, display);
+      ReadPlacement(*o, k, v);
     } else if (k == "components") {
       if (v.IsArray()) {
         components = &v;
       } else {
-        Fault(display, keyName + "expected array" + Got(v));
+        fault(k, "expected array" + Got(v));
       }
     } else if (k == "children") {
       if (v.IsArray()) {
         children = &v;
       } else {
-        Fault(display, keyName + "expected array" + Got(v));
+        fault(k, "expected array" + Got(v));
       }
     } else {
-      Fault(display, "unknown key " + Quoted(k));
+      Fault(DisplayOf(o), "unknown key " + Quoted(k));
     }
   });
   if (components) {
     std::size_t i = 0;
-    for (const Json& c : components->GetArray()) BuildComponent(*o, c, display, i++);
+    for (const Json& c : components->GetArray()) BuildComponent(*o, c, i++);
   }
   if (children) {
     std::size_t i = 0;
@@ -310,12 +329,12 @@ SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* p
   return o;
 }
 
-void FileLoader::ReadPlacement(SceneObject& o, std::string_view k, const Json& v, const std::string& display) {
-  const std::string keyName = Quoted(k) + ": ";
+void FileLoader::ReadPlacement(SceneObject& o, std::string_view k, const Json& v) {
   double n[3];
-  const std::string shape = k == "rotation" ? "Euler degrees [x, y, z]" : "Vec3 [x, y, z]";
-  if (std::string e = ReadNumbers(v, 3, false, shape, n); !e.empty()) return Fault(display, keyName + e);
-  if (std::string e = FieldLimits::CheckExtent(n, 3); !e.empty()) return Fault(display, keyName + e);
+  const char* shape = k == "rotation" ? "Euler degrees [x, y, z]" : "Vec3 [x, y, z]";
+  std::string e = ReadNumbers(v, 3, false, shape, n);
+  if (e.empty()) e = FieldLimits::CheckExtent(n, 3);
+  if (!e.empty()) return Fault(DisplayOf(&o), Quoted(k) + ": " + e);
   const Vec3 v3(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]));
   Transform& t = o.GetTransform();
   if (k == "position") t.SetLocalPosition(v3);
@@ -323,32 +342,33 @@ void FileLoader::ReadPlacement(SceneObject& o, std::string_view k, const Json& v
   if (k == "scale") t.SetLocalScale(v3);
 }
 
-void FileLoader::BuildComponent(SceneObject& object, const Json& j, const std::string& objectWhere, std::size_t index) {
-  const std::string slot = "components[" + std::to_string(index) + "]";
+void FileLoader::BuildComponent(SceneObject& object, const Json& j, std::size_t index) {
+  auto objectWhere = [&] { return DisplayOf(&object); };
+  auto slot = [&] { return "components[" + std::to_string(index) + "]"; };
   if (!j.IsObject()) {
-    Fault(objectWhere, slot + ": expected an object" + Got(j));
+    Fault(objectWhere(), slot() + ": expected an object" + Got(j));
     return;
   }
   const Json* typeValue = json::Find(j, "type");
   if (!typeValue || !typeValue->IsString()) {
-    Fault(objectWhere, slot + ": missing \"type\"");
+    Fault(objectWhere(), slot() + ": missing \"type\"");
     return;
   }
-  const std::string typeName = json::String(*typeValue);
+  const std::string_view typeName = json::Text(*typeValue);
   const TypeInfo* type = TypeRegistry::Get().Find(typeName);
   if (!type) {
-    Fault(objectWhere, "unknown component type " + Quoted(typeName));
+    Fault(objectWhere(), "unknown component type " + Quoted(typeName));
     return;
   }
   if (type->category != TypeCategory::Component) {
-    Fault(objectWhere, Quoted(typeName) + " is not a component type");
+    Fault(objectWhere(), Quoted(typeName) + " is not a component type");
     return;
   }
   if (!type->create) {
-    Fault(objectWhere, "component type " + Quoted(typeName) + " cannot be made (it is abstract)");
+    Fault(objectWhere(), "component type " + Quoted(typeName) + " cannot be made (it is abstract)");
     return;
   }
-  const std::string where = objectWhere + " \u203a " + type->name;
+  auto where = [&] { return objectWhere() + " \u203a " + type->name; };
   bool enabled = true;
   const Json* fields = nullptr;
   ForEachMember(j, [&](std::string_view k, const Json& v) {
@@ -357,29 +377,29 @@ void FileLoader::BuildComponent(SceneObject& object, const Json& j, const std::s
       if (v.IsBool()) {
         enabled = v.GetBool();
       } else {
-        Fault(where, "\"enabled\": expected bool" + Got(v));
+        Fault(where(), "\"enabled\": expected bool" + Got(v));
       }
     } else if (k == "fields") {
       if (v.IsObject()) {
         fields = &v;
       } else {
-        Fault(where, "\"fields\": expected an object" + Got(v));
+        Fault(where(), "\"fields\": expected an object" + Got(v));
       }
     } else {
-      Fault(where, "unknown key " + Quoted(k));
+      Fault(where(), "unknown key " + Quoted(k));
     }
   });
   std::unique_ptr<Referenceable> made = type->create();
   auto* component = dynamic_cast<Component*>(made.get());
   if (!component) {
-    Fault(objectWhere, Quoted(typeName) + " is not a component type");
+    Fault(objectWhere(), Quoted(typeName) + " is not a component type");
     return;
   }
   made.release();
   component->SetType_(type);
   component->SetEnabledRaw_(enabled);
   object.AttachComponent(std::unique_ptr<Component>(component));
-  pending_.push_back({component, type, fields, where});
+  pending_.push_back({component, type, fields, &object});
 }
 
 // ---- pass 2 ----
@@ -392,53 +412,54 @@ void FileLoader::Finish() {
 
 void FileLoader::ReadFields(Pending& p) {
   if (!p.fields) return;
+  const Where where{p};
   if (!p.fields->IsObject()) {
-    Fault(p.where, "\"fields\": expected an object" + Got(*p.fields));
+    Fault(where, "\"fields\": expected an object" + Got(*p.fields));
     return;
   }
   ForEachMember(*p.fields, [&](std::string_view name, const Json& value) {
     const FieldInfo* f = p.type->FindField(name);
     if (!f) {
-      Fault(p.where, "unknown field " + Quoted(name));
+      Fault(where, "unknown field " + Quoted(name));
       return;
     }
-    const std::size_t before = messages_.size();
+    const std::size_t errorsBefore = errors_;
     const std::string field(name);
-    ReadValue(*f->type, f->address(p.target), value, field, p.where, f);
-    if (AssetMessage::AnyError({messages_.begin() + static_cast<std::ptrdiff_t>(before), messages_.end()}) ||
-        refusedNow_) {
-      p.refused.push_back(field);
-    }
+    ReadValue(*f->type, f->address(p.target), value, field, where, f);
+    if (errors_ > errorsBefore || refusedNow_) p.refused.push_back(field);
     refusedNow_ = false;
   });
 }
 
 void FileLoader::RunChecks(const Pending& p) {
-  std::vector<const TypeInfo*> chain;
-  for (const TypeInfo* t = p.type; t; t = t->base) {
-    if (t->validate) chain.push_back(t);
-  }
+  // Base types' checks first.
   ValidationReport report;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->validate(*p.target, report);
+  auto check = [&](auto& self, const TypeInfo* t) -> void {
+    if (!t) return;
+    self(self, t->base);
+    if (t->validate) t->validate(*p.target, report);
+  };
+  check(check, p.type);
+  const Where where{p};
   for (const ValidationReport::Entry& e : report.Entries()) {
     // A field whose value was refused already has its message: what it fell back to says nothing new.
     const std::string top = e.field.substr(0, e.field.find_first_of(".["));
     if (std::find(p.refused.begin(), p.refused.end(), top) != p.refused.end()) continue;
-    Fault(p.where, (e.field.empty() ? std::string() : "field " + Quoted(e.field) + ": ") + e.text,
+    Fault(where, (e.field.empty() ? std::string() : "field " + Quoted(e.field) + ": ") + e.text,
           e.severity == ValidationReport::Severity::Error);
   }
 }
 
-bool FileLoader::Found(const void* found, const std::string& what, const AssetResolver::Lookup& lookup,
-                       const std::string& field, const std::string& where) {
-  const std::string at = display_ + ": " + where + ": field " + Quoted(field) + ": ";
+bool FileLoader::Found(const void* found, const char* kind, std::string_view name, const AssetResolver::Lookup& lookup,
+                       const std::string& field, const Where& where) {
+  if (found && lookup.cycle.empty()) return true;
+  const std::string at = display_ + ": " + where.Text() + ": field " + Quoted(field) + ": ";
+  const std::string what = kind + std::string(" ") + Quoted(name);
   if (found) {
-    if (!lookup.cycle.empty()) {
-      const bool self = lookup.cycle == what + " \u2192 " + what;
-      messages_.push_back({false, at + what + " is still loading (" +
-                                      (self ? "it names itself" : "files that name each other: " + lookup.cycle) +
-                                      "), so its values are read and checked after this file's"});
-    }
+    const bool self = lookup.cycle == what + " \u2192 " + what;
+    messages_.push_back({false, at + what + " is still loading (" +
+                                    (self ? "it names itself" : "files that name each other: " + lookup.cycle) +
+                                    "), so its values are read and checked after this file's"});
     return true;
   }
   if (!lookup.refused) {
@@ -457,8 +478,8 @@ bool FileLoader::Found(const void* found, const std::string& what, const AssetRe
 
 // ---- field values: one reader per kind ----
 
-void FileLoader::ReadValue(const ValueType& t, void* addr, const Json& j, const std::string& field,
-                           const std::string& where, const FieldInfo* info) {
+void FileLoader::ReadValue(const ValueType& t, void* addr, const Json& j, const std::string& field, const Where& where,
+                           const FieldInfo* info) {
   const ValueRead r{t, addr, j, field, where, info};
   switch (t.kind) {
     case ValueKind::Bool:
@@ -635,7 +656,7 @@ void FileLoader::ReadNamed(const ValueRead& r) {
   AssetResolver::Lookup lookup;
   if (kind == ValueKind::Template) {
     SceneObject* proto = resolver_.FindTemplate(name, lookup);
-    if (!Found(proto, "template " + Quoted(name), lookup, r.field, r.where)) return;
+    if (!Found(proto, AssetResolver::kTemplate, name, lookup, r.field, r.where)) return;
     auto* ref = static_cast<TemplateRef*>(r.addr);
     ref->prototype = proto;
     ref->name = name;
@@ -643,7 +664,7 @@ void FileLoader::ReadNamed(const ValueRead& r) {
   }
   if (kind == ValueKind::Asset) {
     DataAsset* asset = resolver_.FindDataAsset(name, lookup);
-    if (!Found(asset, "data asset " + Quoted(name), lookup, r.field, r.where)) return;
+    if (!Found(asset, AssetResolver::kDataAsset, name, lookup, r.field, r.where)) return;
     if (!r.t.setTarget(r.addr, asset)) {
       ValueFault(r,
                  "data asset " + Quoted(name) + " is of type " + TypeNameOf(*asset) + ", expected " + r.t.targetName);
@@ -683,7 +704,7 @@ void FileLoader::ReadList(const ValueRead& r) {
 }
 
 void FileLoader::ReadCalls(const ValueType& t, void* addr, const Json& j, const std::string& field,
-                           const std::string& where) {
+                           const Where& where) {
   auto* calls = static_cast<CallsBase*>(addr);
   calls->Clear();
   if (!j.IsArray()) {
@@ -715,7 +736,7 @@ void FileLoader::ReadCalls(const ValueType& t, void* addr, const Json& j, const 
 }
 
 Referenceable* FileLoader::ReadCallTarget(const Json& target, std::string_view operation, const ValueType& t,
-                                          const Json& entry, const std::string& field, const std::string& where) {
+                                          const Json& entry, const std::string& field, const Where& where) {
   auto fault = [&](const std::string& what) {
     Fault(where, "field " + Quoted(field) + ": " + what);
     return nullptr;
@@ -741,7 +762,7 @@ Referenceable* FileLoader::ReadCallTarget(const Json& target, std::string_view o
     const std::string assetName = json::String(*name);
     AssetResolver::Lookup lookup;
     DataAsset* asset = resolver_.FindDataAsset(assetName, lookup);
-    if (!Found(asset, "data asset " + Quoted(assetName), lookup, field, where)) return nullptr;
+    if (!Found(asset, AssetResolver::kDataAsset, assetName, lookup, field, where)) return nullptr;
     const TypeInfo* type = TypeRegistry::Get().TypeOf(*asset);
     return check(type, "data asset " + Quoted(assetName)) ? asset : nullptr;
   }
@@ -770,20 +791,29 @@ Referenceable* FileLoader::ReadCallTarget(const Json& target, std::string_view o
   return fault("no operation " + Quoted(op) + " on " + Quoted(p));
 }
 
-SceneObject* FileLoader::ResolvePath(const std::string& path, const std::string& field, const std::string& where) {
+SceneObject* FileLoader::ResolvePath(const std::string& path, const std::string& field, const Where& where) {
   if (mode_ == Mode::Template && (path.empty() || path == ".")) return root_;
-  auto it = byPath_.find(path);
-  if (it == byPath_.end()) {
-    Fault(where, "field " + Quoted(field) + ": no object " + Quoted(path));
-    return nullptr;
+  // Down from the top (inside a template, from its root), one name at a time.
+  SceneObject* at = mode_ == Mode::Template ? root_ : nullptr;
+  std::size_t shared = 1;  // objects the path names, when siblings share a name on the way
+  for (std::size_t begin = 0; begin <= path.size();) {
+    const std::size_t end = std::min(path.find('/', begin), path.size());
+    auto it = byParent_.find(ChildKey{at, std::string_view(path).substr(begin, end - begin)});
+    if (it == byParent_.end()) {
+      Fault(where, "field " + Quoted(field) + ": no object " + Quoted(path));
+      return nullptr;
+    }
+    at = it->second.first;
+    shared = std::max(shared, it->second.count);
+    begin = end + 1;
   }
-  if (it->second.size() > 1) {
+  if (shared > 1) {
     Fault(where,
-          "field " + Quoted(field) + ": " + Quoted(path) + " names " + std::to_string(it->second.size()) +
+          "field " + Quoted(field) + ": " + Quoted(path) + " names " + std::to_string(shared) +
               " objects; the first is used",
           false);
   }
-  return it->second.front();
+  return at;
 }
 
 }  // namespace platform

@@ -58,8 +58,14 @@ class FileLoader {
     Referenceable* target;
     const TypeInfo* type;
     const Json* fields;                     // null: none set
-    std::string where;                      // "Layers/Layer2 › Collectable"
+    const SceneObject* object;              // the component's object; null for a data asset
     std::vector<std::string> refused = {};  // fields whose values were refused (their checks stay quiet)
+  };
+  // Where a pending object's messages point ("Layers/Layer2 › Collectable"), made on first use.
+  struct Where {
+    const Pending& pending;
+    mutable std::string text;
+    const std::string& Text() const;
   };
   // One field value being read: its type, where it goes, the file's value and how messages name it.
   struct ValueRead {
@@ -67,15 +73,18 @@ class FileLoader {
     void* addr;
     const Json& j;
     const std::string& field;
-    const std::string& where;
+    const Where& where;
     const FieldInfo* info;  // null for list elements
   };
 
+  // The path messages show for an object ("Layers/Layer2/Piece_7"), and for a pending object.
+  static std::string DisplayOf(const SceneObject* o);
+  static std::string WhereOf(const Pending& p);
   SceneObject* BuildObject(Scene& scene, const Json& j, SceneObject* parent, const std::string& slot);
-  void ReadPlacement(SceneObject& o, std::string_view key, const Json& v, const std::string& display);
-  void BuildComponent(SceneObject& object, const Json& j, const std::string& objectWhere, std::size_t index);
+  void ReadPlacement(SceneObject& o, std::string_view key, const Json& v);
+  void BuildComponent(SceneObject& object, const Json& j, std::size_t index);
   void ReadFields(Pending& p);
-  void ReadValue(const ValueType& t, void* addr, const Json& j, const std::string& field, const std::string& where,
+  void ReadValue(const ValueType& t, void* addr, const Json& j, const std::string& field, const Where& where,
                  const FieldInfo* info = nullptr);
   void ReadScalar(const ValueRead& r);
   void ReadVector(const ValueRead& r);
@@ -85,17 +94,18 @@ class FileLoader {
   void ReadNamed(const ValueRead& r);
   void ReadRecord(const ValueRead& r);
   void ReadList(const ValueRead& r);
-  void ReadCalls(const ValueType& t, void* addr, const Json& j, const std::string& field, const std::string& where);
+  void ReadCalls(const ValueType& t, void* addr, const Json& j, const std::string& field, const Where& where);
   Referenceable* ReadCallTarget(const Json& target, std::string_view operation, const ValueType& t, const Json& entry,
-                                const std::string& field, const std::string& where);
-  SceneObject* ResolvePath(const std::string& path, const std::string& field, const std::string& where);
+                                const std::string& field, const Where& where);
+  SceneObject* ResolvePath(const std::string& path, const std::string& field, const Where& where);
   void RunChecks(const Pending& p);
   void Fault(const std::string& where, const std::string& what, bool error = true);
+  void Fault(const Where& where, const std::string& what, bool error = true);
   void ValueFault(const ValueRead& r, const std::string& what, bool error = true);
   // True when a data asset or template the field names was found (a cycle is warned about).
   // Else the field's fault; for a refused one, one message per file and dependency.
-  bool Found(const void* found, const std::string& what, const AssetResolver::Lookup& lookup, const std::string& field,
-             const std::string& where);
+  bool Found(const void* found, const char* kind, std::string_view name, const AssetResolver::Lookup& lookup,
+             const std::string& field, const Where& where);
 
   std::string display_;
   AssetResolver& resolver_;
@@ -103,14 +113,29 @@ class FileLoader {
   bool parsed_ = false;
   Mode mode_ = Mode::Scene;
   SceneObject* root_ = nullptr;  // template mode: what "" and "." name
-  // Objects of the file by the path a reference uses (several when siblings share a name).
-  std::unordered_map<std::string, std::vector<SceneObject*>> byPath_;
-  std::unordered_map<const SceneObject*, std::string> keyOf_;      // the path a reference uses
-  std::unordered_map<const SceneObject*, std::string> displayOf_;  // the path messages show
+  // Named objects of the file by parent and name, as references walk them (several when siblings
+  // share a name: the first is used).
+  struct ChildKey {
+    const SceneObject* parent;
+    std::string_view name;  // the object's own name
+    bool operator==(const ChildKey& o) const { return parent == o.parent && name == o.name; }
+  };
+  struct ChildKeyHash {
+    std::size_t operator()(const ChildKey& k) const {
+      return std::hash<std::string_view>()(k.name) ^ (std::hash<const void*>()(k.parent) * 31);
+    }
+  };
+  struct Named {
+    SceneObject* first = nullptr;
+    std::size_t count = 0;
+  };
+  std::unordered_map<ChildKey, Named, ChildKeyHash> byParent_;
   std::vector<Pending> pending_;
   std::vector<AssetMessage> messages_;
   std::vector<std::string> refusedDependencies_;  // "data asset \"Inventory\"", as reported
-  bool refusedNow_ = false;                       // the field being read names a refused dependency
+  bool refusedNow_ = false;
+  std::size_t errors_ =
+      0;  // errors among messages_                       // the field being read names a refused dependency
 };
 
 }  // namespace platform

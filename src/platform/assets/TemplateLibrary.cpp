@@ -9,7 +9,7 @@ namespace platform {
 
 SceneObject* TemplateLibrary::Get(std::string_view name, const AssetIndex& index, AssetResolver& resolver,
                                   const DataAssetCache::Sink& sink, AssetResolver::Lookup& lookup) {
-  const std::string what = "template \"" + std::string(name) + "\"";
+  auto what = [&] { return "template \"" + std::string(name) + "\""; };
   if (auto it = entries_.find(name); it != entries_.end()) {
     const Entry& e = it->second;
     // Found while its own file still loads too: a template may name itself (a spawner of its kind).
@@ -20,7 +20,7 @@ SceneObject* TemplateLibrary::Get(std::string_view name, const AssetIndex& index
   }
   const AssetIndex::Entry* file = index.FindTemplate(name);
   if (!file) {
-    lookup.error = "no " + what;
+    lookup.error = "no " + what();
     return nullptr;
   }
   Scene& store = store_ ? *store_ : World::Current().TemplateStore();
@@ -31,7 +31,7 @@ SceneObject* TemplateLibrary::Get(std::string_view name, const AssetIndex& index
   if (sink) sink(file->display, loader.Messages());
   Entry& e = entries_[std::string(name)];
   if (!proto || loader.HasErrors()) {
-    e.error = AssetMessage::Refusal(what, loader.Messages());
+    e.error = AssetMessage::Refusal(what(), loader.Messages());
     // A refused prototype stays in the store (something may point at it) but is never handed out.
     e.prototype = nullptr;
     if (proto) proto->SetActive(false);
