@@ -66,6 +66,8 @@ bool IsEnvironmentFault(int code) {
     case SQLITE_NOMEM:
     case SQLITE_FULL:
     case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
       return true;
     default:
       return false;
@@ -197,9 +199,11 @@ void SqliteSaveStore::Init() {
   if (Open(path_, failure)) return;
 
   if (IsEnvironmentFault(failure.code)) {
-    Log::Warning("save file " + Quoted(path_) + " could not be opened (" + failure.reason +
-                 "); this run's progress is kept in memory only");
-    OpenInMemory();
+    // A read-only folder or a full disk: the save may still be read, and the run goes on from it.
+    const std::vector<Entry> kept = ReadOnlyEntries();
+    Log::Warning("save file " + Quoted(path_) + " could not be opened for writing (" + failure.reason + "); " +
+                 (kept.empty() ? "" : "the game goes on from it, but ") + "this run's progress is kept in memory only");
+    OpenInMemory(kept);
     return;
   }
   if (!Exists(path_)) {
@@ -245,7 +249,10 @@ bool SqliteSaveStore::LooksLikeDatabase(const std::string& path, Failure& failur
     failure = {SQLITE_CANTOPEN, "not a regular file"};
     return false;
   }
-  char header[sizeof kMagic] = {};
+  // The magic, then at bytes 18 and 19 the format versions needed to write and to read the file:
+  // 1 (rollback journal) or 2 (WAL). SQLite opens a file of a later write version read-only
+  // without a word, and every save would then be refused.
+  unsigned char header[20] = {};
   const ssize_t got = ::read(fd, header, sizeof header);
   const int readError = errno;
   ::close(fd);
@@ -253,11 +260,17 @@ bool SqliteSaveStore::LooksLikeDatabase(const std::string& path, Failure& failur
     failure = {SQLITE_CANTOPEN, std::strerror(readError)};
     return false;
   }
-  if (got == 0 || (got == sizeof header && std::memcmp(header, kMagic, sizeof header) == 0)) {
-    return true;
+  if (got == 0) return true;
+  if (got < static_cast<ssize_t>(sizeof kMagic) || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+    failure = {SQLITE_NOTADB, "not a database"};
+    return false;
   }
-  failure = {SQLITE_NOTADB, "not a database"};
-  return false;
+  auto known = [](unsigned char version) { return version == 1 || version == 2; };
+  if (got == sizeof header && (!known(header[18]) || !known(header[19]))) {
+    failure = {SQLITE_NOTADB, "a database format this game does not write"};
+    return false;
+  }
+  return true;
 }
 
 bool SqliteSaveStore::Open(const std::string& file, Failure& failure) {
@@ -268,14 +281,7 @@ bool SqliteSaveStore::Open(const std::string& file, Failure& failure) {
     Close();
     return false;
   }
-  // The file is outside input: nothing in it may run (triggers, views, functions named by its
-  // schema) or write around SQLite's own rules, and no statement may run for ever.
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-  sqlite3_progress_handler(db_, kStepsPerProgressCall, &SqliteSaveStore::OnProgress, this);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  Configure();
   // SQLite quietly opens a file it may not write read-only; a save we cannot write is no save.
   if (sqlite3_db_readonly(db_, "main") == 1) {
     failure = {SQLITE_READONLY, "the file is read-only"};
@@ -293,6 +299,46 @@ bool SqliteSaveStore::Open(const std::string& file, Failure& failure) {
                   RunOnce("PRAGMA journal_mode = WAL", failure) && RunOnce("PRAGMA synchronous = FULL", failure);
   if (!ok) Close();
   return ok;
+}
+
+void SqliteSaveStore::Configure() {
+  // The file is outside input: nothing in it may run (triggers, views, functions named by its
+  // schema) or write around SQLite's own rules, and no statement may run for ever.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_progress_handler(db_, kStepsPerProgressCall, &SqliteSaveStore::OnProgress, this);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+}
+
+std::vector<SaveStore::Entry> SqliteSaveStore::ReadOnlyEntries() {
+  std::vector<Entry> entries;
+  // Immutable: reads the file alone, creating nothing beside it (no room or no right to).
+  std::string uri = "file:";
+  for (const char c : path_) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  Failure failure;
+  std::string repaired;
+  if (LooksLikeDatabase(path_, failure) &&
+      sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    Configure();
+    // The same checks as a writable file's; one that needs a repair is not taken as it is.
+    if (CheckSchema(failure) && CheckIntegrity(failure, repaired) && repaired.empty() &&
+        Prepare(kEntries, entries_, failure) && CheckContent(failure)) {
+      entries = Entries();
+    }
+  }
+  Close();
+  return entries;
 }
 
 // Exactly our table and the index of its key, or nothing yet: anything else (other tables,
@@ -449,11 +495,19 @@ void SqliteSaveStore::Close() {
   db_ = nullptr;
 }
 
-void SqliteSaveStore::OpenInMemory() {
+void SqliteSaveStore::OpenInMemory(const std::vector<Entry>& kept) {
   inMemoryOnly_ = true;
   Failure failure;
   // Should even this fail (no memory), every operation quietly does nothing and reads defaults.
-  Open(":memory:", failure);
+  if (!Open(":memory:", failure)) return;
+  Batch batch(*this);
+  for (const Entry& e : kept) {
+    if (e.isInt) {
+      SetInt(e.key, e.intValue);
+    } else {
+      SetString(e.key, e.text);
+    }
+  }
 }
 
 bool SqliteSaveStore::MoveAside(std::string& aside, std::string& error) {

@@ -87,7 +87,11 @@ class SqliteSaveStore final : public SaveStore {
   bool Prepare(const char* sql, sqlite3_stmt*& statement, Failure& failure);
   bool RunOnce(const char* sql, Failure& failure, std::string* firstValue = nullptr);
   void Close();
-  void OpenInMemory();
+  // Keeps the run's values in memory, starting from `kept`.
+  void OpenInMemory(const std::vector<Entry>& kept = {});
+  // The values of the file, read without writing anything, when it is whole and ours; else none.
+  std::vector<Entry> ReadOnlyEntries();
+  void Configure();
   bool MoveAside(std::string& aside, std::string& error);
   std::optional<Stored> Lookup(std::string_view key, bool wantText);
   void Write(std::string_view key, const int* intValue, std::string_view text);

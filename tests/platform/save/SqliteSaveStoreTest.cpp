@@ -181,6 +181,17 @@ TEST_F(SqliteSaveStoreTest, UnreadableFilesAreMovedAsideAndTheGameStartsFresh) {
          for (std::size_t i = 2 * 4096; i < 3 * 4096; ++i) bytes[i] = '\xa5';
          WriteFile(path, bytes);
        }},
+      // SQLite would open it read-only without a word, and refuse every save.
+      {"later format version",
+       [](const std::string& path) {
+         {
+           SqliteSaveStore store(path);
+           store.SetInt("money", 3);
+         }
+         std::string bytes = ReadFile(path);
+         bytes[18] = 0x12;
+         WriteFile(path, bytes);
+       }},
       {"table of another layout",
        [](const std::string& path) {
          RawExec(path,
