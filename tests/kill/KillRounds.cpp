@@ -182,12 +182,26 @@ Counts RunChain(const Options& o) {
   Counts counts;
   std::mt19937_64 random(o.seed);
   const std::string save = o.folder + "/save.db";
-  bool everSaved = false;
+  // A save to begin with: the game saves only when a level ends, on a pause and on quit, so a
+  // chain without one would mostly check that nothing was saved yet.
+  if (!fs::exists(save)) {
+    Run first({o.game, "--headless", "--autoplay", "--seconds", "5", "--save", save}, o.folder + "/play.err");
+    char buffer[4096];
+    while (read(first.out, buffer, sizeof buffer) > 0) {
+    }
+    first.Wait();
+  }
+  bool everSaved = fs::exists(save);
   for (int round = 0; round < o.rounds; ++round) {
     const auto moment = static_cast<Moment>(round % 3);
     const std::string seed = std::to_string(o.seed * 1000 + static_cast<std::uint64_t>(round));
+    // A level takes a couple of minutes of play from its start (the bridge is not saved), so the
+    // runs aimed at a level change are long enough to finish one; those aimed at the quit short.
+    const double length = moment == Moment::LevelChange ? 3 * o.seconds
+                          : moment == Moment::QuitSave  ? o.seconds / 3
+                                                        : o.seconds;
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%g", o.seconds);
+    std::snprintf(seconds, sizeof seconds, "%g", length);
     Run run({o.game, "--headless", "--autoplay", "--seconds", seconds, "--save", save, "--seed", seed},
             o.folder + "/play.err");
     std::uniform_real_distribution<double> within(0.0, 1.0);

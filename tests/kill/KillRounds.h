@@ -20,7 +20,7 @@ struct Options {
   std::vector<std::string> levels;  // the scenes a saved "Scene" may name
   std::uint64_t seed = 1;
   int rounds = 10;
-  double seconds = 100;  // game time of each run
+  double seconds = 100;  // game time of a run aimed at play (three times that at a level change)
 };
 
 struct Counts {
