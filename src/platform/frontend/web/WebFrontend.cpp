@@ -1,0 +1,372 @@
+#include "platform/frontend/web/WebFrontend.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "platform/audio/AudioService.h"
+#include "platform/frontend/FrontendDrawSystem.h"
+#include "platform/frontend/Gl.h"
+#include "platform/frontend/Screenshot.h"
+#include "platform/frontend/web/WebAudioBackend.h"
+#include "platform/input/InputDevices.h"
+#include "platform/input/Key.h"
+#include "platform/log/Log.h"
+#include "platform/render/Display.h"
+#include "platform/scene/World.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+enum TouchType { kTouchStart, kTouchMove, kTouchEnd, kTouchCancel };
+enum MouseType { kMouseDown, kMouseMove, kMouseUp };
+
+// KeyboardEvent.code names the key's place, whatever the keyboard's language.
+Key KeyOfCode(std::string_view code) {
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z')
+    return static_cast<Key>(static_cast<int>(Key::A) + (code[3] - 'A'));
+  if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9')
+    return static_cast<Key>(static_cast<int>(Key::Digit0) + (code[5] - '0'));
+  struct Named {
+    std::string_view code;
+    Key key;
+  };
+  static constexpr Named kNamed[] = {
+      {"ArrowUp", Key::Up},          {"ArrowDown", Key::Down},         {"ArrowLeft", Key::Left},
+      {"ArrowRight", Key::Right},    {"Space", Key::Space},            {"Enter", Key::Enter},
+      {"NumpadEnter", Key::Enter},   {"Escape", Key::Escape},          {"Tab", Key::Tab},
+      {"Backspace", Key::Backspace}, {"ShiftLeft", Key::LeftShift},    {"ShiftRight", Key::RightShift},
+      {"ControlLeft", Key::LeftCtrl}, {"ControlRight", Key::RightCtrl}, {"AltLeft", Key::LeftAlt},
+      {"AltRight", Key::RightAlt},
+  };
+  for (const Named& n : kNamed) {
+    if (n.code == code) return n.key;
+  }
+  return Key::None;
+}
+
+WebFrontend& Of(void* user) { return *static_cast<WebFrontend*>(user); }
+
+EM_BOOL TouchCallback(int eventType, const EmscriptenTouchEvent* e, void* user) {
+  const int type = eventType == EMSCRIPTEN_EVENT_TOUCHSTART  ? kTouchStart
+                   : eventType == EMSCRIPTEN_EVENT_TOUCHMOVE ? kTouchMove
+                   : eventType == EMSCRIPTEN_EVENT_TOUCHEND  ? kTouchEnd
+                                                             : kTouchCancel;
+  long ids[32];
+  float x[32], y[32];
+  bool changed[32];
+  const int n = e->numTouches < 32 ? e->numTouches : 32;
+  for (int i = 0; i < n; ++i) {
+    ids[i] = e->touches[i].identifier;
+    x[i] = static_cast<float>(e->touches[i].targetX);
+    y[i] = static_cast<float>(e->touches[i].targetY);
+    changed[i] = e->touches[i].isChanged;
+  }
+  Of(user).OnTouch(type, n, ids, x, y, changed);
+  return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
+}
+
+EM_BOOL MouseCallback(int eventType, const EmscriptenMouseEvent* e, void* user) {
+  const int type = eventType == EMSCRIPTEN_EVENT_MOUSEDOWN ? kMouseDown
+                   : eventType == EMSCRIPTEN_EVENT_MOUSEUP ? kMouseUp
+                                                           : kMouseMove;
+  // The canvas fills the page from its top left corner, so page and canvas places agree.
+  Of(user).OnMouse(type, static_cast<float>(e->clientX), static_cast<float>(e->clientY), e->button);
+  return type == kMouseDown ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL KeyCallback(int eventType, const EmscriptenKeyboardEvent* e, void* user) {
+  bool taken = false;
+  Of(user).OnKey(eventType == EMSCRIPTEN_EVENT_KEYDOWN, e->code, e->repeat, taken);
+  return taken ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL VisibilityCallback(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  Of(user).OnVisibility(e->hidden);
+  return EM_FALSE;
+}
+
+EM_BOOL ResizeCallback(int, const EmscriptenUiEvent*, void* user) {
+  Of(user).OnResize();
+  return EM_FALSE;
+}
+
+void ListenToPage(WebFrontend* fe) {
+  emscripten_set_touchstart_callback(kCanvas, fe, EM_TRUE, TouchCallback);
+  emscripten_set_touchmove_callback(kCanvas, fe, EM_TRUE, TouchCallback);
+  emscripten_set_touchend_callback(kCanvas, fe, EM_TRUE, TouchCallback);
+  emscripten_set_touchcancel_callback(kCanvas, fe, EM_TRUE, TouchCallback);
+  emscripten_set_mousedown_callback(kCanvas, fe, EM_TRUE, MouseCallback);
+  // Moves and releases anywhere on the page, so a drag that leaves the canvas still ends.
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, MouseCallback);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, MouseCallback);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, KeyCallback);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, KeyCallback);
+  emscripten_set_visibilitychange_callback(fe, EM_TRUE, VisibilityCallback);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, ResizeCallback);
+}
+
+void StopListening() {
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+}
+
+}  // namespace
+
+WebFrontend::WebFrontend() { fingers_.fill(kNoFinger); }
+
+WebFrontend::~WebFrontend() { Close(); }
+
+bool WebFrontend::Open(const FrontendOptions& options) {
+  Close();
+  error_.clear();
+  displayUnavailable_ = false;
+  options_ = options;
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_FALSE;  // a phone's pixels are small; the interface smooths its own edges
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (context <= 0) {
+    displayUnavailable_ = true;
+    error_ = "this browser gives no WebGL 2 context";
+    return false;
+  }
+  context_ = context;
+  emscripten_webgl_make_context_current(context);
+  if (!view_.Init(options, error_)) {
+    Close();
+    return false;
+  }
+  ListenToPage(this);
+  resized_ = true;
+  UpdateSizes();
+  paused_ = false;
+  lastPresent_ = emscripten_get_now();
+  if (World* w = World::CurrentOrNull()) Attach(*w);
+  return true;
+}
+
+void WebFrontend::Close() {
+  Detach();
+  if (!context_) return;
+  StopListening();
+  emscripten_webgl_make_context_current(context_);
+  view_.Shutdown();
+  // The context stays with the canvas, which keeps showing the last picture.
+  context_ = 0;
+  drawn_ = false;
+}
+
+void WebFrontend::Attach(World& world) {
+  if (world_ == &world) return;
+  Detach();
+  if (!IsOpen()) return;
+  world_ = &world;
+  world.GetSystem<FrontendDrawSystem>().SetFrontend(this);
+  view_.UseTextLayout();
+  if (options_.audio) {
+    auto backend = std::make_unique<WebAudioBackend>();
+    audio_ = backend.get();
+    audio_->SetHeld(paused_);
+    world.GetSystem<AudioService>().SetBackend(std::move(backend));
+  }
+}
+
+void WebFrontend::Detach() {
+  if (!world_) return;
+  if (FrontendDrawSystem* d = world_->FindSystem<FrontendDrawSystem>()) d->SetFrontend(nullptr);
+  if (audio_) {
+    AudioService& sound = world_->GetSystem<AudioService>();
+    if (&sound.Backend() == audio_) sound.SetBackend(nullptr);
+  }
+  audio_ = nullptr;
+  world_ = nullptr;
+}
+
+void WebFrontend::WorldGone_() {
+  world_ = nullptr;
+  audio_ = nullptr;
+}
+
+void WebFrontend::UpdateSizes() {
+  if (!resized_ || !context_) return;
+  resized_ = false;
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  pixelRatio_ = static_cast<float>(emscripten_get_device_pixel_ratio());
+  if (pixelRatio_ <= 0) pixelRatio_ = 1;
+  const int w = std::max(1, static_cast<int>(std::lround(cssWidth * pixelRatio_)));
+  const int h = std::max(1, static_cast<int>(std::lround(cssHeight * pixelRatio_)));
+  if (w != drawable_.x || h != drawable_.y) emscripten_set_canvas_element_size(kCanvas, w, h);
+  drawable_ = Vec2i(w, h);
+  Display::SetSize(Vec2(drawable_));
+}
+
+void WebFrontend::PumpEvents() {
+  // The page's events came in through their callbacks between frames; a turned phone or resized
+  // window shows from this frame on.
+  UpdateSizes();
+}
+
+Vec2 WebFrontend::ToScreen(float cssX, float cssY) const {
+  // Pixels, origin at the bottom left, as the game reads the screen.
+  return Vec2(cssX * pixelRatio_, static_cast<float>(drawable_.y) - cssY * pixelRatio_);
+}
+
+int WebFrontend::FingerSlot(long id, bool claim) {
+  for (int i = 0; i < kFingerSlots; ++i) {
+    if (fingers_[i] == id) return i;
+  }
+  if (!claim) return -1;
+  for (int i = 0; i < kFingerSlots; ++i) {
+    if (fingers_[i] == kNoFinger) {
+      fingers_[i] = id;
+      return i;
+    }
+  }
+  return -1;
+}
+
+void WebFrontend::OnTouch(int type, int count, const long* ids, const float* x, const float* y, const bool* changed) {
+  if (type == kTouchStart || type == kTouchEnd) OnGesture();
+  InputDevices* devices = InputDevices::Current();
+  for (int i = 0; i < count; ++i) {
+    if (!changed[i]) continue;
+    const int slot = FingerSlot(ids[i], type == kTouchStart);
+    if (slot < 0) continue;
+    const Vec2 p = ToScreen(x[i], y[i]);
+    if (devices) {
+      switch (type) {
+        case kTouchStart:
+          devices->TouchBegan(slot, p);
+          break;
+        case kTouchMove:
+          devices->TouchMoved(slot, p);
+          break;
+        case kTouchEnd:
+          devices->TouchEnded(slot, p);
+          break;
+        default:
+          devices->TouchCanceled(slot, p);
+          break;
+      }
+    }
+    if (type == kTouchEnd || type == kTouchCancel) fingers_[slot] = kNoFinger;
+  }
+}
+
+void WebFrontend::OnMouse(int type, float x, float y, int button) {
+  InputDevices* devices = InputDevices::Current();
+  if (type == kMouseDown) OnGesture();
+  if (!devices || (type != kMouseMove && button != 0)) return;
+  const Vec2 p = ToScreen(x, y);
+  if (type == kMouseDown) {
+    mouseDown_ = true;
+    devices->MouseDown(p);
+  } else if (type == kMouseUp) {
+    if (!mouseDown_) return;
+    mouseDown_ = false;
+    devices->MouseUp(p);
+  } else if (mouseDown_) {
+    devices->MouseMoved(p);
+  }
+}
+
+void WebFrontend::OnKey(bool down, const char* code, bool repeat, bool& taken) {
+  if (down) OnGesture();
+  const std::string_view name(code);
+  if (name == "F3") {
+    if (down && !repeat) view_.Overlay().Toggle();  // the developer's readout, not a game key
+    taken = true;
+    return;
+  }
+  const Key key = KeyOfCode(name);
+  InputDevices* devices = InputDevices::Current();
+  if (key == Key::None || !devices) return;
+  taken = true;  // the page does not scroll with the arrows or the space bar
+  if (repeat) return;
+  if (down) {
+    devices->KeyDown(key);
+  } else {
+    devices->KeyUp(key);
+  }
+}
+
+void WebFrontend::OnGesture() {
+  if (audio_) audio_->Unlock();
+}
+
+void WebFrontend::OnVisibility(bool hidden) { SetPaused(hidden); }
+
+void WebFrontend::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (audio_) audio_->SetHeld(paused);
+  if (World* w = world_ ? world_ : World::CurrentOrNull()) w->Pause(paused);
+}
+
+void WebFrontend::Draw() {
+  if (!context_ || !drawing_) return;
+  const double start = emscripten_get_now();
+  emscripten_webgl_make_context_current(context_);
+  view_.Draw(drawable_);
+  drawn_ = true;
+  drawSeconds_ = (emscripten_get_now() - start) / 1000.0;
+}
+
+void WebFrontend::Present() {
+  if (!context_ || !drawing_) return;
+  if (!drawn_) Draw();
+  drawn_ = false;
+  const double now = emscripten_get_now();
+  frameSeconds_ = (now - lastPresent_) / 1000.0;
+  lastPresent_ = now;
+  view_.Overlay().Record(frameSeconds_, drawSeconds_);
+  // The page learns when the first picture is up (its loading screen goes).
+  EM_ASM({
+    if (Module.digFirstFrame) Module.digFirstFrame();
+  });
+}
+
+bool WebFrontend::SaveScreenshot(const std::string& path) {
+  if (!context_) {
+    error_ = "no canvas to take a screenshot of";
+    return false;
+  }
+  if (!drawn_) Draw();
+  std::vector<std::uint8_t> pixels;
+  Screenshot::ReadBackBuffer(drawable_.x, drawable_.y, pixels);
+  return Screenshot::WritePng(path, drawable_.x, drawable_.y, pixels, error_);
+}
+
+void WebFrontend::ShowMessage(const std::string& text) {
+  if (text.empty()) return;
+  Log::Error(text);
+  EM_ASM(
+      {
+        if (Module.digFail) Module.digFail(UTF8ToString($0));
+      },
+      text.c_str());
+}
+
+}  // namespace platform
