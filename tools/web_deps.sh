@@ -108,8 +108,7 @@ web_third_party() {
       tail -30 "$log/sqlite.log"
       return 1
     }
-    # One thread, no shared libraries to load; WAL needs shared memory, which the browser's file
-    # system lacks, so the store falls back to a rollback journal there.
+    # One thread, no shared libraries to load.
     emcc -O2 -c "$gen/sqlite3.c" -o "$gen/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
       -DSQLITE_DEFAULT_MEMSTATUS=0 >>"$log/sqlite.log" 2>&1 &&
       emar rcs "$prefix/lib/libsqlite3.a" "$gen/sqlite3.o" || {
@@ -128,7 +127,12 @@ web_build() {
     cat "$WEB_DIR/cmake.log"
     return 1
   }
-  cmake --build "$WEB_DIR/cmake" -j "$jobs" --target digbridge_web
+  echo "Building the browser build (build-web/)"
+  cmake --build "$WEB_DIR/cmake" -j "$jobs" --target digbridge_web >"$WEB_DIR/build.log" 2>&1 || {
+    grep -E 'error|FAILED' "$WEB_DIR/build.log" | head -40
+    tail -20 "$WEB_DIR/build.log"
+    return 1
+  }
 }
 
 web_test_deps() {
@@ -146,4 +150,32 @@ web_test_deps() {
 # All of it, from a fresh machine to a built site.
 web_all() {
   web_install_deps && web_env && web_third_party && web_build
+}
+
+# The browser test: the built site on a local server, headless Chromium on a phone's viewport.
+# Screenshots go to $1 (default build-web/test). Skips (0) only when the browser cannot start.
+web_browser_test() {
+  local out="${1:-$WEB_DIR/test}" log="$WEB_DIR/serve.log" url="" pid status
+  mkdir -p "$out"
+  python3 tools/web_serve.py "$WEB_DIR/site" --port 0 >"$log" 2>&1 &
+  pid=$!
+  for _ in $(seq 50); do
+    url=$(grep -o 'http://[^ ]*' "$log" 2>/dev/null || true)
+    [ -n "$url" ] && break
+    sleep 0.1
+  done
+  if [ -z "$url" ]; then
+    kill "$pid" 2>/dev/null
+    cat "$log"
+    return 1
+  fi
+  status=0
+  NODE_PATH="$WEB_DIR/node/node_modules" node tests/web/browser_test.js "$url" --out "$out" || status=$?
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  if [ "$status" -eq 77 ]; then
+    echo "(browser test skipped: the browser cannot start on this machine)"
+    return 0
+  fi
+  return "$status"
 }

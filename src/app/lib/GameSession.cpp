@@ -13,7 +13,7 @@
 #include "app/lib/StopSignals.h"
 #include "game/core/GameManager.h"
 #include "platform/assets/AssetDatabase.h"
-#include "platform/frontend/Frontend.h"
+#include "platform/frontend/GameFrontend.h"
 #include "platform/input/InputDevices.h"
 #include "platform/input/InputScriptPlayer.h"
 #include "platform/random/Random.h"
@@ -30,8 +30,6 @@ namespace app {
 namespace {
 
 constexpr const char* kBootScene = "boot";
-
-std::unique_ptr<platform::GameFrontend> DesktopWindow() { return std::make_unique<platform::Frontend>(); }
 
 }  // namespace
 
@@ -60,7 +58,7 @@ class LevelWatch : public platform::FrameSystem {
 };
 
 GameSession::GameSession(const Options& options, FrontendFactory makeWindow)
-    : options_(options), makeWindow_(makeWindow ? makeWindow : &DesktopWindow) {}
+    : options_(options), makeWindow_(makeWindow ? makeWindow : &platform::MakeFrontend) {}
 
 GameSession::~GameSession() { Finish(); }
 
@@ -166,6 +164,15 @@ void GameSession::EndFrame() {
 }
 
 bool GameSession::Resting() const { return window_ && !fixedStep_ && window_->Paused(); }
+
+std::string GameSession::DumpText() const {
+  if (!world_ || finished_) return {};
+  StateDump dump;
+  dump.SetLevelsCompleted(levels_->Completed());
+  dump.CaptureGame(*world_);
+  dump.CaptureStore(*store_);
+  return dump.Text();
+}
 
 int GameSession::Finish() {
   if (finished_ || !started_) return code_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/lib/Autopilot.h"
 #include "app/lib/CommandLine.h"
@@ -20,8 +21,8 @@ namespace app {
 
 class LevelWatch;
 
-// Makes the window a session draws into (the desktop front end by default; a web build passes its
-// own). Returns null where there is no front end at all.
+// Makes the window a session draws into (by default the build's own front end,
+// platform::MakeFrontend). Returns null where there is no front end at all.
 using FrontendFactory = std::unique_ptr<platform::GameFrontend> (*)();
 
 // One run of the game, cut into its three parts so that either a blocking loop or a host that
@@ -52,6 +53,8 @@ class GameSession {
   bool Resting() const;
   // The window, or null when running headless.
   platform::GameFrontend* Window() const { return window_.get(); }
+  // The state as --dump writes it, taken now (while the run goes on).
+  std::string DumpText() const;
   // Ends the run (once; later calls return the same code).
   int Finish();
 

@@ -23,6 +23,7 @@
 #include "platform/save/SaveStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UiRect.h"
@@ -97,7 +98,12 @@ void StateDump::CaptureGame(platform::World& world) {
                    {"bricks", bridge->BrickCount()},
                    {"complete", bridge->IsComplete()}};
   }
-  if (auto* loader = find(static_cast<game::Loader*>(nullptr))) j["stack"] = loader->CarriedCount();
+  if (auto* loader = find(static_cast<game::Loader*>(nullptr))) {
+    j["stack"] = loader->CarriedCount();
+    // Where the vehicle is (its carried stack rides on it): drives and replays are checked by it.
+    const platform::Vec3 p = loader->GetTransform().Position();
+    j["vehicle"] = {p.x, p.y, p.z};
+  }
   if (auto* yard = find(static_cast<game::Production*>(nullptr))) {
     int n = 0;
     for (const game::ProductPlace& p : yard->ProductPlaces) n += p.Populated ? 1 : 0;

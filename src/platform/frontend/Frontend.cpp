@@ -48,6 +48,8 @@ std::vector<std::string> WrapLines(const std::string& text, std::size_t width) {
 
 }  // namespace
 
+std::unique_ptr<GameFrontend> MakeFrontend() { return std::make_unique<Frontend>(); }
+
 Frontend::Frontend() = default;
 
 Frontend::~Frontend() { Close(); }
@@ -113,18 +115,10 @@ bool Frontend::Open(const FrontendOptions& options) {
     SDL_GL_SetSwapInterval(0);
   }
 
-  atlas_ = FontAtlas::Shared(options.fontPath, error_);
-  if (!atlas_) {
+  if (!view_.Init(options, error_)) {
     Close();
     return false;
   }
-  textures_.Init(options.textureDir);
-  if (!scene_.Init(textures_, error_) || !ui_.Init(*atlas_, textures_, error_)) {
-    Close();
-    return false;
-  }
-  layout_ = std::make_unique<AtlasTextLayout>(*atlas_);
-  UiText::SetLayout(layout_.get());  // texts made before any world is attached measure right too
   UpdateSizes();
   focused_ = true;
   minimized_ = false;
@@ -139,14 +133,10 @@ void Frontend::Close() {
   Detach();
   if (context_) {
     SDL_GL_MakeCurrent(window_, context_);
-    ui_.Shutdown();
-    scene_.Shutdown();
-    textures_.Clear();
+    view_.Shutdown();
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
   }
-  if (layout_ && &UiText::Layout() == layout_.get()) UiText::SetLayout(nullptr);
-  layout_.reset();
   input_.CloseControllers();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -161,7 +151,7 @@ void Frontend::Attach(World& world) {
   if (!IsOpen()) return;
   world_ = &world;
   world.GetSystem<FrontendDrawSystem>().SetFrontend(this);
-  UiText::SetLayout(layout_.get());
+  view_.UseTextLayout();
   if (options_.audio) AttachAudio(world);
 }
 
@@ -260,7 +250,7 @@ void Frontend::PumpEvents() {
     } else if (e.type == SDL_WINDOWEVENT) {
       HandleWindowEvent(e.window);
     } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3) {
-      if (!e.key.repeat) overlay_.Toggle();  // the developer's readout, not a game key
+      if (!e.key.repeat) view_.Overlay().Toggle();  // the developer's readout, not a game key
     } else if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_F3) {
       // taken by the readout
     } else if (devices) {
@@ -290,15 +280,16 @@ void Frontend::DrawMessage() {
   // About half an em per character of the drawn font: lines fit the width with the margins.
   const std::size_t columns = std::max<std::size_t>(8, static_cast<std::size_t>((w - 2 * margin) / (fontSize * 0.6f)));
   const std::vector<std::string> lines = WrapLines(message_, columns);
-  ui_.Begin(drawable_);
+  UiRenderer& ui = view_.Ui();
+  ui.Begin(drawable_);
   float top = h - margin;
   for (const std::string& line : lines) {
     if (top - lineHeight < 0) break;
-    ui_.AddLabel(line, Vec2(margin, top - lineHeight), Vec2(w - margin, top), fontSize, TextAlignment::Left,
-                 Color(1.0f, 0.85f, 0.8f, 1.0f));
+    ui.AddLabel(line, Vec2(margin, top - lineHeight), Vec2(w - margin, top), fontSize, TextAlignment::Left,
+                Color(1.0f, 0.85f, 0.8f, 1.0f));
     top -= lineHeight;
   }
-  ui_.End();
+  ui.End();
 }
 
 void Frontend::Draw() {
@@ -311,12 +302,7 @@ void Frontend::Draw() {
     drawSeconds_ = Seconds(SDL_GetPerformanceCounter() - start);
     return;
   }
-  const float aspect = static_cast<float>(drawable_.x) / static_cast<float>(drawable_.y);
-  scene_.Draw(SceneView::FromWorld(aspect), drawable_);
-  ui_.Begin(drawable_);
-  ui_.AddWorldInterface();
-  overlay_.Draw(ui_, drawable_);
-  ui_.End();
+  view_.Draw(drawable_);
   drawn_ = true;
   drawSeconds_ = Seconds(SDL_GetPerformanceCounter() - start);
 }
@@ -329,7 +315,7 @@ void Frontend::Present() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
   frameSeconds_ = Seconds(now - lastPresent_);
   lastPresent_ = now;
-  overlay_.Record(frameSeconds_, drawSeconds_);
+  view_.Overlay().Record(frameSeconds_, drawSeconds_);
 }
 
 void Frontend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {

@@ -7,6 +7,7 @@
 #include "platform/frontend/FrameTimeOverlay.h"
 #include "platform/frontend/FrontendOptions.h"
 #include "platform/frontend/GameFrontend.h"
+#include "platform/frontend/GlView.h"
 #include "platform/frontend/SceneRenderer.h"
 #include "platform/frontend/SdlInput.h"
 #include "platform/frontend/TextureLibrary.h"
@@ -76,7 +77,7 @@ class Frontend final : public GameFrontend {
   // Draws the running world's scene and interface into the back buffer now. The attached world's
   // draw step calls it each frame; Present, ReadPixels and SaveScreenshot call it only when
   // nothing was drawn since the last Present.
-  void Draw();
+  void Draw() override;
   // Shows the drawn frame (drawing first if nothing was drawn since the last Present) and
   // measures the frame time. Waits for the display's refresh when vsync is on.
   void Present() override;
@@ -101,11 +102,11 @@ class Frontend final : public GameFrontend {
   bool CloseRequested() const { return closeRequested_; }
 
   // The frame-time readout (F3).
-  FrameTimeOverlay& Overlay() { return overlay_; }
+  FrameTimeOverlay& Overlay() { return view_.Overlay(); }
   // The 3D pass (lighting, statistics).
-  SceneRenderer& Scene() { return scene_; }
+  SceneRenderer& Scene() { return view_.Scene(); }
   // The interface pass.
-  UiRenderer& Ui() { return ui_; }
+  UiRenderer& Ui() { return view_.Ui(); }
   // The sound device backend while the attached world plays through it, else null.
   MixerAudioBackend* Audio() const { return audio_; }
   // Seconds the last Draw took on the processor, and the last whole frame (Present to Present).
@@ -113,7 +114,7 @@ class Frontend final : public GameFrontend {
   double LastFrameSeconds() const { return frameSeconds_; }
 
   // Engine side: the attached world is being destroyed.
-  void WorldGone_();
+  void WorldGone_() override;
 
  private:
   void HandleWindowEvent(const SDL_WindowEvent& e);
@@ -127,13 +128,8 @@ class Frontend final : public GameFrontend {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // an SDL_GLContext
   std::uint32_t sdlSystems_ = 0;
-  TextureLibrary textures_;
-  SceneRenderer scene_;
-  UiRenderer ui_;
-  const FontAtlas* atlas_ = nullptr;
-  std::unique_ptr<AtlasTextLayout> layout_;
+  GlView view_;
   SdlInput input_;
-  FrameTimeOverlay overlay_;
   World* world_ = nullptr;
   MixerAudioBackend* audio_ = nullptr;
   Vec2i drawable_{0, 0};

@@ -1,6 +1,6 @@
 #include "platform/frontend/FrontendDrawSystem.h"
 
-#include "platform/frontend/Frontend.h"
+#include "platform/frontend/GameFrontend.h"
 
 namespace platform {
 

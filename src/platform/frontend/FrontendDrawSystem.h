@@ -3,7 +3,7 @@
 
 namespace platform {
 
-class Frontend;
+class GameFrontend;
 
 // The world's hook for the front end: at frame step 9, after the late work (cameras, particle
 // steps, interface layout), it has the attached front end draw the frame. It tells the front end
@@ -13,14 +13,14 @@ class FrontendDrawSystem : public FrameSystem {
   ~FrontendDrawSystem() override;
 
   // The front end that draws this world's frames (null: none).
-  void SetFrontend(Frontend* frontend) { frontend_ = frontend; }
-  Frontend* GetFrontend() const { return frontend_; }
+  void SetFrontend(GameFrontend* frontend) { frontend_ = frontend; }
+  GameFrontend* GetFrontend() const { return frontend_; }
 
   // Draws the frame through the attached front end.
   void OnDraw() override;
 
  private:
-  Frontend* frontend_ = nullptr;
+  GameFrontend* frontend_ = nullptr;
 };
 
 }  // namespace platform

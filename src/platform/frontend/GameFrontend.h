@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/frontend/FrontendOptions.h"
@@ -39,6 +40,15 @@ class GameFrontend {
   // From now on each Present shows `text` (lines split at '\n') on a plain background instead of
   // the world: the game cannot go on (a level that does not load) and says why. Empty: the world again.
   virtual void ShowMessage(const std::string& text) = 0;
+
+  // Draws the attached world's scene and interface now (the world's frame step 9 calls it).
+  virtual void Draw() = 0;
+  // Engine side: the attached world is being destroyed.
+  virtual void WorldGone_() = 0;
 };
+
+// The front end this build plays in: the desktop's SDL window, or the browser's canvas in the
+// web build (each build links its own). Null where there is none.
+std::unique_ptr<GameFrontend> MakeFrontend();
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/frontend/GlMeshCache.h"
 
-#include <epoxy/gl.h>
+#include "platform/frontend/Gl.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "platform/frontend/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "platform/frontend/Gl.h"
 
 #include <type_traits>
 #include <vector>
@@ -16,7 +16,8 @@ namespace {
 
 GLuint Compile(GLenum kind, const char* source, std::string& log) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {GLSL_PREAMBLE, source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

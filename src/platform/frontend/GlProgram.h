@@ -5,7 +5,8 @@
 
 namespace platform {
 
-// One linked GLSL program of the front end, built from vertex and fragment sources.
+// One linked GLSL program of the front end, built from vertex and fragment sources written without
+// a #version line (GLSL_PREAMBLE supplies the running GL's).
 class GlProgram {
  public:
   GlProgram() = default;

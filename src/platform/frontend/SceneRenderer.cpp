@@ -1,6 +1,6 @@
 #include "platform/frontend/SceneRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/frontend/Gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +22,7 @@ namespace platform {
 namespace {
 
 // Meshes: position 0, normal 1, uv 2; per instance a world matrix 3-6 and a colour 7.
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iWorld;
@@ -107,8 +106,7 @@ void main() {
 )";
 
 // Blob shadows: a unit quad (corner -0.5..0.5) laid flat at each shadow.
-const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* kShadowVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iDisc;  // centre xyz, radius
 layout(location = 2) in float iDarkness;
 uniform mat4 uViewProjection;
@@ -121,8 +119,7 @@ void main() {
   gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";
-const char* kShadowFragment = R"(#version 330 core
-in vec2 vCorner;
+const char* kShadowFragment = R"(in vec2 vCorner;
 in float vDarkness;
 out vec4 fragColor;
 void main() {
@@ -131,8 +128,7 @@ void main() {
 }
 )";
 
-const char* kLineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kLineVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec4 vColor;
@@ -141,14 +137,12 @@ void main() {
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
-const char* kLineFragment = R"(#version 330 core
-in vec4 vColor;
+const char* kLineFragment = R"(in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-const char* kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* kParticleVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iParticle;  // position xyz, size
 layout(location = 2) in vec4 iColor;
 uniform mat4 uViewProjection;
@@ -163,8 +157,7 @@ void main() {
   gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";
-const char* kParticleFragment = R"(#version 330 core
-in vec2 vCorner;
+const char* kParticleFragment = R"(in vec2 vCorner;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -207,8 +200,8 @@ void Stream(GLuint buffer, std::size_t& capacityBytes, const void* data, std::si
 
 bool SceneRenderer::Init(TextureLibrary& textures, std::string& error) {
   textures_ = &textures;
-  const std::string litFs = std::string("#version 330 core\n") + kLightingFunctions + kLitFragmentBody;
-  const std::string liquidFs = std::string("#version 330 core\n") + kLightingFunctions + kLiquidFragmentBody;
+  const std::string litFs = std::string(kLightingFunctions) + kLitFragmentBody;
+  const std::string liquidFs = std::string(kLightingFunctions) + kLiquidFragmentBody;
   if (!lit_.Build("lit", kMeshVertex, litFs.c_str(), error)) return false;
   if (!liquid_.Build("liquid", kMeshVertex, liquidFs.c_str(), error)) return false;
   if (!shadow_.Build("shadow", kShadowVertex, kShadowFragment, error)) return false;

@@ -1,7 +1,7 @@
 #include "platform/frontend/Screenshot.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
+#include "platform/frontend/Gl.h"
 
 #include <algorithm>
 

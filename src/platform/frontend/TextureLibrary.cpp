@@ -1,6 +1,6 @@
 #include "platform/frontend/TextureLibrary.h"
 
-#include <epoxy/gl.h>
+#include "platform/frontend/Gl.h"
 
 #include <stb_image.h>
 

@@ -1,6 +1,6 @@
 #include "platform/frontend/UiRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/frontend/Gl.h"
 
 #include <algorithm>
 #include <array>
@@ -17,8 +17,7 @@
 namespace platform {
 namespace {
 
-const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* kUiVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
@@ -39,8 +38,7 @@ void main() {
 
 // Modes: 0 a plain rounded rectangle, 1 a glyph from the distance-field atlas, 2 a sprite in a
 // rounded rectangle.
-const char* kUiFragment = R"(#version 330 core
-in vec2 vLocal;
+const char* kUiFragment = R"(in vec2 vLocal;
 in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vShape;
@@ -289,8 +287,11 @@ void UiRenderer::End() {
       if (v > start) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, sprite ? sprite : (textures_ ? textures_->White() : 0));
-        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>((v - start) / 4 * 6), GL_UNSIGNED_INT, nullptr,
-                                 static_cast<GLint>(start));
+        // Each quad has six indices of its own, so a batch starts at its first quad's (ES has no
+        // base vertex).
+        const std::size_t firstIndex = start / 4 * 6;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((v - start) / 4 * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(firstIndex * sizeof(std::uint32_t)));
         ++building_.drawCalls;
       }
       start = v;

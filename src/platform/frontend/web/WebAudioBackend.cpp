@@ -8,9 +8,8 @@ namespace platform {
 namespace {
 
 // The page's side: one AudioContext, the clips' buffers by id, the sounding voices by handle.
-EM_JS(void, dig_audio_init, (), {
-  Module.digAudio = Module.digAudio || {context : null, buffers : [], voices : new Map(), pending : []};
-});
+EM_JS(void, dig_audio_init, (),
+      { Module.digAudio = Module.digAudio || {context : null, buffers : [], voices : new Map(), pending : []}; });
 
 EM_JS(void, dig_audio_unlock, (), {
   const a = Module.digAudio;
@@ -45,7 +44,9 @@ EM_JS(void, dig_audio_start, (int voice, int clip, float volume, float pitch, in
   source.playbackRate.value = pitch;
   gain.gain.value = volume;
   source.connect(gain).connect(a.context.destination);
-  source.onended = () => { if (a.voices.get(voice) && a.voices.get(voice).source == source) a.voices.delete(voice); };
+  source.onended = () = > {
+    if (a.voices.get(voice) && a.voices.get(voice).source == source) a.voices.delete(voice);
+  };
   source.start();
   a.voices.set(voice, {source, gain});
 });
@@ -92,8 +93,8 @@ WebAudioBackend::~WebAudioBackend() {
 int WebAudioBackend::ClipId(const AudioClip& clip) {
   auto it = clips_.find(&clip);
   if (it != clips_.end()) return it->second;
-  const int id = dig_audio_clip(clip.Samples().data(), static_cast<int>(clip.SampleCount()), clip.Channels(),
-                                clip.Frequency());
+  const int id =
+      dig_audio_clip(clip.Samples().data(), static_cast<int>(clip.SampleCount()), clip.Channels(), clip.Frequency());
   clips_.emplace(&clip, id);
   return id;
 }

@@ -37,11 +37,21 @@ Key KeyOfCode(std::string_view code) {
     Key key;
   };
   static constexpr Named kNamed[] = {
-      {"ArrowUp", Key::Up},          {"ArrowDown", Key::Down},         {"ArrowLeft", Key::Left},
-      {"ArrowRight", Key::Right},    {"Space", Key::Space},            {"Enter", Key::Enter},
-      {"NumpadEnter", Key::Enter},   {"Escape", Key::Escape},          {"Tab", Key::Tab},
-      {"Backspace", Key::Backspace}, {"ShiftLeft", Key::LeftShift},    {"ShiftRight", Key::RightShift},
-      {"ControlLeft", Key::LeftCtrl}, {"ControlRight", Key::RightCtrl}, {"AltLeft", Key::LeftAlt},
+      {"ArrowUp", Key::Up},
+      {"ArrowDown", Key::Down},
+      {"ArrowLeft", Key::Left},
+      {"ArrowRight", Key::Right},
+      {"Space", Key::Space},
+      {"Enter", Key::Enter},
+      {"NumpadEnter", Key::Enter},
+      {"Escape", Key::Escape},
+      {"Tab", Key::Tab},
+      {"Backspace", Key::Backspace},
+      {"ShiftLeft", Key::LeftShift},
+      {"ShiftRight", Key::RightShift},
+      {"ControlLeft", Key::LeftCtrl},
+      {"ControlRight", Key::RightCtrl},
+      {"AltLeft", Key::LeftAlt},
       {"AltRight", Key::RightAlt},
   };
   for (const Named& n : kNamed) {

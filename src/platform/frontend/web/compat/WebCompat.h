@@ -60,7 +60,8 @@ template <class T>
 inline to_chars_result __dig_shortest(char* first, char* last, T value, bool scientific) {
   char buf[64];
   for (int precision = 1; precision <= 17; ++precision) {
-    snprintf(buf, sizeof buf, scientific ? "%.*e" : "%.*g", precision - (scientific ? 1 : 0), static_cast<double>(value));
+    snprintf(buf, sizeof buf, scientific ? "%.*e" : "%.*g", precision - (scientific ? 1 : 0),
+             static_cast<double>(value));
     if (__dig_strto<T>(buf, nullptr) == value) break;
   }
   const size_t n = strlen(buf);
@@ -80,8 +81,12 @@ inline const char* __dig_format(chars_format fmt) {
   }
 }
 
-inline to_chars_result to_chars(char* first, char* last, float value) { return __dig_shortest(first, last, value, false); }
-inline to_chars_result to_chars(char* first, char* last, double value) { return __dig_shortest(first, last, value, false); }
+inline to_chars_result to_chars(char* first, char* last, float value) {
+  return __dig_shortest(first, last, value, false);
+}
+inline to_chars_result to_chars(char* first, char* last, double value) {
+  return __dig_shortest(first, last, value, false);
+}
 inline to_chars_result to_chars(char* first, char* last, float value, chars_format fmt) {
   return __dig_shortest(first, last, value, fmt == chars_format::scientific);
 }
@@ -100,12 +105,13 @@ inline from_chars_result __dig_read(const char* first, const char* last, T& valu
   // Like from_chars: no leading blanks or plus sign, no hexadecimal prefix.
   const char* p = first;
   if (p < last && *p == '-') ++p;
-  if (p == last || !(isdigit(static_cast<unsigned char>(*p)) || *p == '.' || *p == 'i' || *p == 'I' || *p == 'n' ||
-                     *p == 'N'))
+  if (p == last ||
+      !(isdigit(static_cast<unsigned char>(*p)) || *p == '.' || *p == 'i' || *p == 'I' || *p == 'n' || *p == 'N'))
     return {first, errc::invalid_argument};
   if (p + 1 < last && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) last = p + 1;
   char buf[512];
-  const size_t n = static_cast<size_t>(last - first) < sizeof buf - 1 ? static_cast<size_t>(last - first) : sizeof buf - 1;
+  const size_t n =
+      static_cast<size_t>(last - first) < sizeof buf - 1 ? static_cast<size_t>(last - first) : sizeof buf - 1;
   memcpy(buf, first, n);
   buf[n] = 0;
   char* end = nullptr;

@@ -1,0 +1,225 @@
+// The game in a real browser: headless Chromium on a phone's viewport (390×844 at pixel ratio 3,
+// touch), driven by puppeteer-core against the local server.
+//
+// usage: node browser_test.js URL [--out DIR]
+// Exits 0 when every check passes, 1 when one fails, 77 when the browser cannot start at all.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const puppeteer = require('puppeteer-core');
+
+const url = process.argv[2];
+const outIndex = process.argv.indexOf('--out');
+const outDir = outIndex > 0 ? process.argv[outIndex + 1] : fs.mkdtempSync(path.join(os.tmpdir(), 'digbridge-web-'));
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+
+let failures = 0;
+function check(ok, what, detail) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail !== undefined ? ': ' + detail : ''}`);
+  if (!ok) failures++;
+}
+
+// Pixels of a PNG (8-bit RGB or RGBA, as the browser writes them).
+function decodePng(buffer) {
+  let pos = 8, width = 0, height = 0, channels = 4;
+  const data = [];
+  while (pos < buffer.length) {
+    const len = buffer.readUInt32BE(pos);
+    const type = buffer.toString('ascii', pos + 4, pos + 8);
+    const body = buffer.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const out = Buffer.alloc(width * height * channels);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[y * stride + x] = v & 255;
+    }
+  }
+  return {width, height, channels, pixels: out};
+}
+
+function hexColour(text) {
+  const t = text.replace('#', '');
+  return [0, 2, 4].map((i) => parseInt(t.substr(i, 2), 16));
+}
+
+// Distinct colours, and the share of pixels near `colour` (each channel within `tolerance`).
+function colourStats(png, colour, tolerance) {
+  const seen = new Set();
+  let near = 0;
+  const n = png.width * png.height;
+  for (let i = 0; i < n; ++i) {
+    const o = i * png.channels;
+    const r = png.pixels[o], g = png.pixels[o + 1], b = png.pixels[o + 2];
+    seen.add((r << 16) | (g << 8) | b);
+    if (Math.abs(r - colour[0]) <= tolerance && Math.abs(g - colour[1]) <= tolerance && Math.abs(b - colour[2]) <= tolerance) near++;
+  }
+  return {colours: seen.size, share: near / n};
+}
+
+async function newPage(context, errors) {
+  const page = await context.newPage();
+  await page.emulate({viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156 Mobile Safari/537.36'});
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  return page;
+}
+
+async function open(page, query) {
+  const start = Date.now();
+  await page.goto(url + query, {waitUntil: 'load'});
+  await page.waitForFunction('window.digbridge && (window.digbridge.firstFrameMs !== null || document.getElementById("error").hidden === false)', {timeout: 120000, polling: 100});
+  const failed = await page.evaluate('document.getElementById("error").hidden === false ? document.getElementById("why").textContent : null');
+  if (failed) throw new Error('the page shows its error: ' + failed);
+  return {firstFrameMs: await page.evaluate('window.digbridge.firstFrameMs'), wallMs: Date.now() - start};
+}
+
+const dump = (page) => page.evaluate('window.digbridge.dump()');
+const waitFrames = (page, n) => page.evaluate((n) => new Promise((done) => {
+  const step = () => (--n <= 0 ? done() : requestAnimationFrame(step));
+  requestAnimationFrame(step);
+}), n);
+
+// One finger put down in the middle of the screen and dragged up (forward), held, then lifted.
+async function drag(page, session) {
+  const x = PHONE.width / 2, y = PHONE.height * 0.6;
+  const point = (dy) => [{x, y: y - dy, id: 1}];
+  await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: point(0)});
+  for (let i = 1; i <= 10; ++i) {
+    await session.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: point(i * 8)});
+    await waitFrames(page, 2);
+  }
+  await waitFrames(page, 60);
+  await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await waitFrames(page, 2);
+}
+
+async function hidePage(page) {
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+
+async function main() {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'digbridge-chromium-'));
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--no-first-run', '--mute-audio',
+                '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  let browser;
+  try {
+    browser = await puppeteer.launch({executablePath: chromium, headless: true, userDataDir, args, protocolTimeout: 300000});
+  } catch (e) {
+    console.log(`SKIP the browser cannot start (${chromium}): ${e.message.split('\n')[0]}`);
+    process.exit(77);
+  }
+  const figures = {};
+  try {
+    const level = JSON.parse(fs.readFileSync(path.join(__dirname, '../../assets/scenes/level_01.json'), 'utf8'));
+    const layerColours = JSON.stringify(level).match(/"layersColors":\s*\[([^\]]*)\]/)[1].match(/#[0-9A-Fa-f]{6}/g).map(hexColour);
+
+    // 1. A player's visit: the page loads with no console errors and a touch drag drives.
+    const errors = [];
+    let page = await newPage(browser, errors);
+    const session = await page.target().createCDPSession();
+    const opened = await open(page, '');
+    figures.firstFrameMs = Math.round(opened.firstFrameMs);
+    await page.waitForFunction('window.digbridge.dump().vehicle !== undefined', {timeout: 60000, polling: 200});
+    await waitFrames(page, 30);
+    const before = await dump(page);
+    await drag(page, session);
+    const after = await dump(page);
+    const moved = Math.hypot(after.vehicle[0] - before.vehicle[0], after.vehicle[2] - before.vehicle[2]);
+    check(moved > 0.5, 'a touch drag moves the vehicle', `${moved.toFixed(2)} units`);
+
+    // 2. Hiding the page pauses the world, which saves; the copy in IndexedDB follows.
+    const copies = await page.evaluate('Module.digSaveCopies');
+    const writes = await page.evaluate('Module._dig_save_writes()');
+    await hidePage(page);
+    await page.waitForFunction((c) => Module.digSaveCopies > c && !Module.digSyncing, {timeout: 20000, polling: 50}, copies);
+    check(await page.evaluate('Module._dig_save_writes()') > writes, 'hiding the page saves');
+    const saved = await dump(page);
+    check(errors.length === 0, 'no console errors', errors.join(' | ') || undefined);
+
+    // 3. A reload resumes the same scene and money from the save.
+    await page.reload({waitUntil: 'load'});
+    await page.waitForFunction('window.digbridge && window.digbridge.firstFrameMs !== null', {timeout: 120000, polling: 100});
+    await page.waitForFunction('window.digbridge.dump().inventory !== undefined', {timeout: 60000, polling: 200});
+    const resumed = await dump(page);
+    check(resumed.scene === saved.store.Scene && resumed.inventory.Money === saved.store.money &&
+          resumed.layers.currentIndex === saved.store.Progress,
+          'a reload resumes the saved scene, layer and money',
+          `${resumed.scene}/${resumed.layers.currentIndex}/${resumed.inventory.Money} vs saved ${saved.store.Scene}/${saved.store.Progress}/${saved.store.money}`);
+    await page.close();
+
+    // 4. The autopilot plays 60 simulated seconds of level 1; the screenshot shows the level.
+    const pilotErrors = [];
+    // A fresh profile's storage: the run starts from no save.
+    page = await newPage(await browser.createBrowserContext(), pilotErrors);
+    await open(page, '?autoplay=1&seed=7&scene=level_01&seconds=100000&steps=8');
+    const started = Date.now();
+    await page.waitForFunction('window.digbridge.dump().time >= 60', {timeout: 600000, polling: 500});
+    figures.pilotWallSeconds = (Date.now() - started) / 1000;
+    const shot = path.join(outDir, 'phone-level1.png');
+    await page.screenshot({path: shot});
+    const png = decodePng(fs.readFileSync(shot));
+    const played = await dump(page);
+    const layer = layerColours[Math.min(played.layers.currentIndex, layerColours.length - 1)];
+    const stats = colourStats(png, layer, 40);
+    check(png.width === PHONE.width * 3 && png.height === PHONE.height * 3, 'the screenshot is the phone screen', `${png.width}x${png.height}`);
+    check(stats.colours > 200, 'the level is drawn, not a flat picture', `${stats.colours} colours`);
+    check(stats.share > 0.01, 'the current layer\'s colour is on the ground', `${(stats.share * 100).toFixed(1)}% of the screen`);
+    check(played.inventory.Collected > 0 || played.layers.currentIndex > 0 || played.inventory.Money > 0, 'the autopilot digs', JSON.stringify(played.inventory));
+
+    // Frame time of drawn frames under the autopilot (one fixed frame per refresh).
+    await page.goto(url + '?autoplay=1&seed=7&scene=level_01&seconds=100000', {waitUntil: 'load'});
+    await page.waitForFunction('window.digbridge.firstFrameMs !== null', {timeout: 120000, polling: 100});
+    await waitFrames(page, 60);
+    const times = await page.evaluate(() => new Promise((done) => {
+      const out = [];
+      let last = performance.now();
+      const step = (now) => { out.push(now - last); last = now; if (out.length < 120) requestAnimationFrame(step); else done(out); };
+      requestAnimationFrame(step);
+    }));
+    times.sort((a, b) => a - b);
+    figures.frameMsMedian = Number(times[times.length >> 1].toFixed(1));
+    check(pilotErrors.length === 0, 'no console errors under the autopilot', pilotErrors.join(' | ') || undefined);
+    await page.close();
+  } catch (e) {
+    check(false, 'the browser test ran to its end', e.stack || String(e));
+  } finally {
+    await browser.close();
+    fs.rmSync(userDataDir, {recursive: true, force: true});
+  }
+  console.log('figures ' + JSON.stringify(figures));
+  process.exit(failures ? 1 : 0);
+}
+
+main();
