@@ -8,11 +8,12 @@ set(dig_web ${CMAKE_SOURCE_DIR}/src/platform/frontend/web)
 dig_library(dig_frontend DIRS platform/frontend
             EXCLUDE /frontend/Frontend\\.cpp$ /frontend/SdlInput\\.cpp$ /frontend/MixerAudioBackend\\.cpp$
             DEPS dig_platform)
-dig_library(dig_app_lib DIRS app/lib DEPS dig_game dig_frontend)
+# Process signals become the page's own leaving (app/web).
+dig_library(dig_app_lib DIRS app/lib EXCLUDE /app/lib/StopSignals\\.cpp$ DEPS dig_game dig_frontend)
 target_compile_definitions(dig_app_lib PUBLIC DIG_ASSETS_DIR="/assets")
 
 set(dig_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-add_executable(digbridge src/app/WebMain.cpp)
+add_executable(digbridge src/app/web/WebMain.cpp src/app/web/WebStopSignals.cpp)
 target_link_libraries(digbridge PRIVATE dig_app_lib)
 set_target_properties(digbridge PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_options(digbridge PRIVATE

@@ -39,3 +39,8 @@ target_include_directories(dig_stb SYSTEM PUBLIC ${dig_headers}/stb)
 set(dig_compat ${CMAKE_SOURCE_DIR}/src/platform/frontend/web/compat)
 include_directories(BEFORE SYSTEM ${dig_compat})
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${dig_compat}/WebCompat.h>")
+
+# C++ exceptions as the desktop has them (a designer file's parse error is caught, library calls
+# may throw), on the browser's own exception handling: no cost where nothing throws.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

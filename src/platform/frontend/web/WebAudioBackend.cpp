@@ -44,7 +44,8 @@ EM_JS(void, dig_audio_start, (int voice, int clip, float volume, float pitch, in
   source.playbackRate.value = pitch;
   gain.gain.value = volume;
   source.connect(gain).connect(a.context.destination);
-  source.onended = () = > {
+  // (JS inside a C++ macro: plain functions, since the formatter splits arrows)
+  source.onended = function() {
     if (a.voices.get(voice) && a.voices.get(voice).source == source) a.voices.delete(voice);
   };
   source.start();
