@@ -6,6 +6,7 @@
 
 #include "game/collection/Collectable.h"
 #include "game/collection/Pickable.h"
+#include "game/collection/PickablesHolder.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
 #include "game/core/Inventory.h"
@@ -17,6 +18,7 @@
 #include "game/production/Loader.h"
 #include "game/production/Money.h"
 #include "game/production/MoneyProduction.h"
+#include "game/production/PickableUnloading.h"
 #include "game/production/Production.h"
 #include "game/ui/UpgradeButton.h"
 #include "game/ui/UpgradesGui.h"
@@ -24,6 +26,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/InputDevices.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Calls.h"
 #include "platform/scene/Scene.h"
@@ -92,6 +95,10 @@ const char* Autopilot::GoalName(Goal g) {
       return "collect money";
     case Goal::Upgrade:
       return "buy an upgrade";
+    case Goal::Burst:
+      return "burst a holder";
+    case Goal::Board:
+      return "board the vehicle";
     case Goal::Unstick:
       return "back off";
   }
@@ -157,7 +164,15 @@ void Autopilot::Refresh(platform::Scene& scene) {
   seenLayer_ = -1;
   nearestFrame_ = -1;
   nearestEntry_ = dwellEntry_ = {};
-  brickStation_ = FindFirst<game::BrickProductionTrigger>(scene);
+  // Brick stations of either kind (a plain one, or one that makes a brick a step).
+  brickStations_.clear();
+  std::vector<platform::Ref<game::BrickProductionTrigger>> bricks;
+  std::vector<platform::Ref<game::PickableUnloading>> plain;
+  Collect(scene, bricks);
+  Collect(scene, plain);
+  for (const auto& b : bricks) brickStations_.emplace_back(b.Get());
+  for (const auto& b : plain) brickStations_.emplace_back(b.Get());
+  dirtPerBrick_ = bricks.empty() ? 1 : bricks.front()->DirtNeededForBrick();
   moneyStation_ = FindFirst<game::CollectablesCollection>(scene);
   yard_ = FindFirst<game::Production>(scene);
   pickup_ = FindFirst<game::BrickPickup>(scene);
@@ -169,6 +184,9 @@ void Autopilot::Refresh(platform::Scene& scene) {
   Collect(scene, buttons_);
   upgrades_ = platform::AssetDatabase::Get().LoadDataAsset<game::UpgradeHandler>("UpgradeHandler");
   tapFrames_ = 0;
+  holders_.clear();
+  holdersLeft_.clear();
+  holderTarget_ = nullptr;
   lastProgressTime_ = platform::Time::CurrentTime();
   if (vehicle_) lastProgressPos_ = vehicle_->GetTransform().Position();
 }
@@ -331,16 +349,59 @@ Autopilot::Goal Autopilot::Choose() {
     // load is sold for money, as a player saving for an upgrade would; money otherwise.
     // Never sell what the bridge still needs: the dirt left to dig must make the missing bricks,
     // twice over (chunks flying now join this load, and a station's last brick takes a part load).
-    const int missingDirt = brickStation_ ? (needed - yard - carried) * brickStation_->DirtNeededForBrick() : 0;
+    const int missingDirt = (needed - yard - carried) * dirtPerBrick_;
     const bool saving = moneyStation_ && upgradeZone_ && unloads_ % 3 == 2 && DirtLeftToDig() >= 2 * missingDirt;
-    if (brickStation_ && needed > yard + carried && !saving) return Goal::UnloadBricks;
+    const bool brickStation = !brickStations_.empty();
+    if (brickStation && needed > yard + carried && !saving) return Goal::UnloadBricks;
     if (moneyStation_) return Goal::UnloadMoney;
-    if (brickStation_) return Goal::UnloadBricks;
+    if (brickStation) return Goal::UnloadBricks;
   }
   if (PileHasMoney() && (nothingToDig || full)) return Goal::CollectMoney;
+  // A holder close by is worth the detour while digging; any holder when there is nothing else.
+  constexpr float kDetour = 4.0f;
+  if (goal_ == Goal::Burst && HolderWithin(-1).valid && !full) return goal_;
+  if (!full && carried == 0 && HolderWithin(kDetour).valid) return Goal::Burst;
   if (layersLeft && !full && !nothingToDig) return Goal::Dig;
   if (PileHasMoney()) return Goal::CollectMoney;
+  if (HolderWithin(-1).valid) return Goal::Burst;
   return Goal::Idle;
+}
+
+Autopilot::Target Autopilot::HolderWithin(float reach) {
+  Target best;
+  float bestD = 0;
+  const platform::Vec3 from = vehicle_->GetTransform().Position();
+  for (const auto& ref : holders_) {
+    const game::PickablesHolder* h = ref.Get();
+    if (!h || h->IsTouched() || !h->GetObject().ActiveInHierarchy()) continue;
+    const platform::Collider* c = h->Collider.Get();
+    if (!c || !c->IsTrigger() || !c->IsActiveAndEnabled()) continue;  // not touchable yet
+    if (std::find(holdersLeft_.begin(), holdersLeft_.end(), ref) != holdersLeft_.end()) continue;
+    const platform::Vec3 p = c->GetTransform().TransformPoint(c->Center());
+    const float d = FlatDistanceSqr(from, p);
+    if ((reach < 0 || d <= reach * reach) && (!best.valid || d < bestD)) {
+      best = {true, p};
+      bestD = d;
+      holderTarget_ = ref;
+    }
+  }
+  return best;
+}
+
+Autopilot::Target Autopilot::Nearest(const std::vector<platform::Ref<platform::Component>>& places) const {
+  Target best;
+  float bestD = 0;
+  const platform::Vec3 from = vehicle_->GetTransform().Position();
+  for (const auto& place : places) {
+    if (!place || !place->IsActiveAndEnabled()) continue;
+    const platform::Vec3 p = place->GetTransform().Position();
+    const float d = FlatDistanceSqr(from, p);
+    if (!best.valid || d < bestD) {
+      best = {true, p};
+      bestD = d;
+    }
+  }
+  return best;
 }
 
 Autopilot::Target Autopilot::TargetOf(Goal goal) {
@@ -356,7 +417,7 @@ Autopilot::Target Autopilot::TargetOf(Goal goal) {
     case Goal::Dig:
       return NearestDiggable();
     case Goal::UnloadBricks:
-      return at(brickStation_);
+      return Nearest(brickStations_);
     case Goal::UnloadMoney:
       return at(moneyStation_);
     case Goal::Fetch:
@@ -365,6 +426,8 @@ Autopilot::Target Autopilot::TargetOf(Goal goal) {
       return at(bridge_);
     case Goal::Upgrade:
       return at(upgradeZone_);
+    case Goal::Burst:
+      return HolderWithin(-1);
     case Goal::CollectMoney: {
       Target best;
       float bestD = 0;
@@ -456,6 +519,8 @@ void Autopilot::Feed(platform::InputDevices& devices) {
   platform::Scene& scene = world->ActiveScene();
   if (&scene != scene_) Refresh(scene);
   ++sceneFrames_;
+  // Holders are made by the level's set-up on its first frames.
+  if (sceneFrames_ == 2 || sceneFrames_ == 60) Collect(scene, holders_);
   if (!vehicle_) return;
   const double now = platform::Time::CurrentTime();
   const platform::Vec3 at = vehicle_->GetTransform().Position();
@@ -465,6 +530,11 @@ void Autopilot::Feed(platform::InputDevices& devices) {
   if (goal != Goal::Idle && !target.valid) goal = Goal::Idle;
   const bool arrived = Arrived(goal, target, at);
   TrackWhatMustBeLeft(now, goal == Goal::Dig && arrived);
+  if (goal != Goal::Burst || !arrived) {
+    holderSince_ = now;
+  } else if (now - holderSince_ > 2.0 && holderTarget_) {
+    holdersLeft_.push_back(holderTarget_);
+  }
 
   // Unstick: when driving but not getting anywhere, back off in a new direction for a moment.
   const bool driving = target.valid && !arrived;

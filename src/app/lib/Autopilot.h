@@ -10,6 +10,7 @@
 
 namespace platform {
 class BoxCollider;
+class Component;
 class Scene;
 class SceneObject;
 class Transform;
@@ -30,6 +31,7 @@ class UpgradeHandler;
 class UpgradeTrigger;
 class UpgradesGui;
 class Pickable;
+class PickablesHolder;
 class Production;
 }  // namespace game
 
@@ -43,7 +45,19 @@ namespace app {
 // given run.
 class Autopilot : public platform::InputSource {
  public:
-  enum class Goal { Idle, Dig, UnloadBricks, UnloadMoney, Fetch, Deliver, CollectMoney, Upgrade, Unstick };
+  enum class Goal {
+    Idle,
+    Dig,
+    UnloadBricks,
+    UnloadMoney,
+    Fetch,
+    Deliver,
+    CollectMoney,
+    Upgrade,
+    Burst,
+    Board,
+    Unstick
+  };
 
   // Pushes its touches into the devices from the next input step on.
   void Start(platform::InputDevices& devices);
@@ -65,6 +79,8 @@ class Autopilot : public platform::InputSource {
   void Refresh(platform::Scene& scene);
   Goal Choose();
   Target TargetOf(Goal goal);
+  // The nearest of the places that is switched on.
+  Target Nearest(const std::vector<platform::Ref<platform::Component>>& places) const;
   // The nearest piece or chunk to dig, found once per frame; when the only ones left wait for the
   // vehicle to leave them, a spot away from them.
   Target NearestDiggable();
@@ -86,6 +102,9 @@ class Autopilot : public platform::InputSource {
   // At the upgrade pad: lifts the driving finger, waits for the panel and taps the button.
   void TapUpgrade(platform::InputDevices& devices, game::UpgradeButton& button);
   int BricksNeeded() const;
+  // The nearest holder that a touch would burst now within `reach` (any distance: negative), or an
+  // invalid target.
+  Target HolderWithin(float reach);
   bool PileHasMoney() const;
   // True for a bundle lying on the pile within the collector's reach.
   bool WithinReach(const game::Money& bundle) const;
@@ -108,7 +127,8 @@ class Autopilot : public platform::InputSource {
   DigGrid::Entry nearestEntry_;
   DigGrid::Entry dwellEntry_;  // the dig target the vehicle sits on, and since when
   double dwellSince_ = 0;
-  platform::Ref<game::BrickProductionTrigger> brickStation_;
+  std::vector<platform::Ref<platform::Component>> brickStations_;
+  int dirtPerBrick_ = 1;  // units of load a brick takes at the brick station
   platform::Ref<game::CollectablesCollection> moneyStation_;
   platform::Ref<game::Production> yard_;
   platform::Ref<game::BrickPickup> pickup_;
@@ -119,6 +139,12 @@ class Autopilot : public platform::InputSource {
   platform::Ref<game::UpgradesGui> panel_;
   std::vector<platform::Ref<game::UpgradeButton>> buttons_;
   game::UpgradeHandler* upgrades_ = nullptr;
+  std::vector<platform::Ref<game::PickablesHolder>> holders_;
+  // A holder sat on without bursting (it was touchable only once the vehicle was already in it) is
+  // left for this level.
+  platform::Ref<game::PickablesHolder> holderTarget_;
+  double holderSince_ = 0;
+  std::vector<platform::Ref<game::PickablesHolder>> holdersLeft_;
   int unloads_ = 0;    // loads taken to a station so far: every third goes to money
   int tapFrames_ = 0;  // frames spent on the pad with the finger lifted
 
