@@ -71,7 +71,7 @@ def level(name, next_name, theme, idea, **d):
 LEVELS = [
     level(
         "level_01", "level_02", "meadow", "the basics: dig, make bricks, build a short bridge",
-        pit_origin=(-6.5, 0.0),
+        pit_origin=(-6.5, -1.0),
         size=13,  # layers of 13 x 13, 12 x 12 and 11 x 11 pieces
         layers=3,
         thickness=0.2,
@@ -264,6 +264,11 @@ LEVELS = [
 # Shared designer values (the vehicle and stations are the same in every level).
 STEP_OFFSET = 0.45        # highest step the vehicle climbs: two layers (every terrace), never three
 VEHICLE_RADIUS = 0.7
+# Buildings are solid a margin beyond what is drawn: the vehicle's capsule is narrower than its
+# drawn body (the bucket reaches 1.8 ahead of its middle, 2.3 at level 6 of every upgrade; the
+# tracks 1.0 to the side), so the margin keeps bucket, tracks and cab out of every building.
+BUILDING_MARGIN = 1.7
+BUILDING_SET = 2.9        # a station's building stands this far beside its pad's middle
 MONEY_PER_UNIT = 25       # a full load of 20 at the money station pays 500
 PRODUCTION_DIVIDER = 100
 CHUTE_DIVIDER = 12        # the quarry's chute makes a load into at most 23 bricks
@@ -430,6 +435,17 @@ def block(name, pos, size, material, solid=False, shape="cube", rot=None, childr
     return obj(name, pos=pos, rot=rot, scale=size, comps=comps, children=children)
 
 
+def solid(size, center=(0, 0, 0)):
+    """The collider of a building: what is drawn, widened by the margin on every side."""
+    m = 2 * BUILDING_MARGIN
+    return comp("BoxCollider", size=[size[0] + m, size[1], size[2] + m], center=list(center))
+
+
+def post(name, pos, size, material, shape="cube"):
+    """A solid post: its collider on an unscaled object (widened by the margin), its look inside."""
+    return obj(name, pos=pos, comps=[solid(size)], children=[block("Look", (0, 0, 0), size, material, shape=shape)])
+
+
 def sound(clip, overlap=False):
     return comp("AudioPlayer", audioHandler=asset("AudioHandler"), clip=clip, canOverlap=overlap)
 
@@ -506,13 +522,13 @@ def vehicle(start):
     # The growing parts, one per upgrade: the running gear for speed, the engine for power, the
     # bucket for capacity. The chassis takes over the step all three have in common.
     running = obj("Running", comps=[
-        comp("SpeedUpgradeVizual", upgrades=up, duration=0.45, scaleFactor=0.08, scaleDirection=[1, 1, 0.5],
+        comp("SpeedUpgradeVizual", upgrades=up, duration=0.45, scaleFactor=0.04, scaleDirection=[1, 1, 0.5],
              type="OutBounce")], children=[
         block("TrackL", (-0.72, 0.25, 0), (0.32, 0.5, 2.0), "MatTrack"),
         block("TrackR", (0.72, 0.25, 0), (0.32, 0.5, 2.0), "MatTrack"),
     ] + wheels)
     engine = obj("Engine", pos=(0.36, 1.28, -0.25), comps=[
-        comp("PowerUpgradeVizual", upgrades=up, duration=0.45, scaleFactor=0.15, scaleDirection=[1, 1.5, 1],
+        comp("PowerUpgradeVizual", upgrades=up, duration=0.45, scaleFactor=0.08, scaleDirection=[1, 1.5, 1],
              type="OutBounce")], children=[
         block("Exhaust", (0, 0.22, 0), (0.1, 0.44, 0.1), "MatVehicleDark", shape="cylinder"),
         block("Cap", (0, 0.46, 0), (0.14, 0.05, 0.14), "MatMetal", shape="cylinder"),
@@ -523,7 +539,7 @@ def vehicle(start):
         for i, p in enumerate([(-0.45, -0.05, 0.0), (0.0, -0.05, 0.02), (0.45, -0.05, -0.01),
                                (-0.22, 0.1, 0.0), (0.24, 0.1, 0.02), (0.0, 0.24, 0.0)])])
     scoop = obj("Scoop", pos=(0, -0.4, 0.72), comps=[
-        comp("CapacityUpgradeVizual", upgrades=up, duration=0.45, scaleFactor=0.1, scaleDirection=[1, 1, 1],
+        comp("CapacityUpgradeVizual", upgrades=up, duration=0.45, scaleFactor=0.05, scaleDirection=[1, 1, 1],
              type="OutBounce")], children=[
         block("Bucket", (0, 0, 0), (1.5, 0.45, 0.45), "MatMetal"),
         block("BucketLip", (0, -0.22, 0.23), (1.5, 0.06, 0.12), "MatVehicleDark"),
@@ -542,7 +558,7 @@ def vehicle(start):
         scoop,
     ])
     chassis = obj("Chassis", comps=[
-        comp("LoaderBodyUpgrade", upgrades=up, duration=0.5, scaleFactor=0.06, scaleDirection=[1, 1, 1],
+        comp("LoaderBodyUpgrade", upgrades=up, duration=0.5, scaleFactor=0.03, scaleDirection=[1, 1, 1],
              brickHolder=ref(C + "Deck/BrickHolder"), zShiftPerUpgrade=0.05)], children=[
         block("Body", (0, 0.62, -0.1), (1.25, 0.5, 1.7), "MatVehicleYellow"),
         block("Cab", (0, 1.22, 0.2), (0.95, 0.7, 0.75), "MatVehicleYellow"),
@@ -761,7 +777,8 @@ def rail(name, a, b, height=0.9, post_every=2.5, material="MatFence"):
     along_x = abs(bx - ax) >= abs(bz - az)
     cx, cz = (ax + bx) / 2, (az + bz) / 2
     size = (length, 0.12, 0.12) if along_x else (0.12, 0.12, length)
-    wall = (length, 1.6, 0.3) if along_x else (0.3, 1.6, length)
+    thick = 0.16 + 2 * BUILDING_MARGIN
+    wall = (length, 1.6, thick) if along_x else (thick, 1.6, length)
     posts = []
     n = max(1, int(round(length / post_every)))
     for i in range(n + 1):
@@ -970,11 +987,11 @@ def shed(L, station):
     d, p = station_frame(L, L[station], goods)
     name = "Shed" + ("Bricks" if station == "brick_station" else "Money")
     # Posts on the building's side only: the open sides face the pit and the yard.
-    posts = [block("Post%d" % i, (p[0] * 2.1 + q[0] * 1.6, 1.6, p[1] * 2.1 + q[1] * 1.6), (0.22, 3.2, 0.22),
-                   "MatWoodDark", solid=True) for i, q in enumerate(((d[0], d[1]), (-d[0], -d[1])))]
+    posts = [post("Post%d" % i, (p[0] * 2.1 + q[0] * 1.6, 2.0, p[1] * 2.1 + q[1] * 1.6), (0.22, 4.0, 0.22),
+                  "MatWoodDark") for i, q in enumerate(((d[0], d[1]), (-d[0], -d[1])))]
     return obj(name, pos=(x, 0, z), children=[
         # Level with the camera's line to a vehicle under it, and reaching far enough south.
-        obj("Roof", pos=(0, 3.4, -0.6), scale=(4.4, 0.16, 5.4), layer=FADE_LAYER, comps=[
+        obj("Roof", pos=(0, 4.0, -0.6), scale=(4.4, 0.16, 5.6), layer=FADE_LAYER, comps=[
             mesh("MatShedRoof"), comp("BoxCollider")]),
         obj("Shade", comps=[comp("BoxCollider", isTrigger=True, size=[3.4, 2.4, 3.4], center=[0, 1.2, 0]),
                             comp("TransparentTrigger", transparentBlock=ref("Sheds/" + name + "/Roof"),
@@ -1037,8 +1054,9 @@ def brick_station(L):
     ], children=[
         block("Pad", (0, 0.03, 0), (3.4, 0.06, 3.4), "MatStone"),
         obj("GuideEnd", pos=(0, 0.15, 0)),
-        obj("Hopper", pos=(p[0] * 2.5, 0, p[1] * 2.5), rot=(0, yaw_of(d), 0), children=[
-            block("Base", (0, 0.45, 0), (1.4, 0.9, 1.4), "MatBrickStation", solid=True),
+        obj("Hopper", pos=(p[0] * BUILDING_SET, 0, p[1] * BUILDING_SET), rot=(0, yaw_of(d), 0),
+            comps=[solid((1.8, 2.3, 2.1), (0, 1.15, 0.15))], children=[
+            block("Base", (0, 0.45, 0), (1.4, 0.9, 1.4), "MatBrickStation"),
             block("Funnel", (0, 1.15, 0), (1.8, 0.5, 1.8), "MatBrickStation"),
             block("Press", (0, 1.55, 0), (1.3, 0.3, 1.3), "MatMetal"),
             block("Chimney", (0.5, 1.9, -0.45), (0.25, 0.8, 0.25), "MatVehicleDark", shape="cylinder"),
@@ -1049,8 +1067,10 @@ def brick_station(L):
                           startSize=0.12, startColor="#C8A27A", shapeAngle=35, shapeRadius=0.5,
                           maxParticles=20)]),
         ]),
-        # The sign faces the camera (which always looks north), whichever way the station is turned.
-        obj("Sign", pos=(-p[0] * 1.9 - d[0] * 1.9, 0, -p[1] * 1.9 - d[1] * 1.9), children=[
+        # Beside the hopper, away from the yard, facing the camera (which always looks north)
+        # whichever way the station is turned; solid round its pole and board.
+        obj("Sign", pos=(p[0] * BUILDING_SET - d[0] * 1.9, 0, p[1] * BUILDING_SET - d[1] * 1.9),
+            comps=[solid((0.8, 1.5, 0.3), (0, 0.75, 0))], children=[
             block("Pole", (0, 0.6, 0), (0.08, 1.2, 0.08), "MatWoodDark", shape="cylinder"),
             block("Board", (0, 1.25, 0), (0.7, 0.45, 0.06), "MatBrickStation"),
             block("BrickIcon", (0, 1.25, -0.04), (0.4, 0.16, 0.04), "MatBrick"),
@@ -1074,7 +1094,7 @@ def brick_yard(L):
     x, z = L["yard"]
     sx, sz = L["brick_station"]
     d, p = station_frame(L, L["brick_station"], L["yard"])
-    outlet = (sx + p[0] * 2.5 + d[0] * 1.2, sz + p[1] * 2.5 + d[1] * 1.2)
+    outlet = (sx + p[0] * BUILDING_SET + d[0] * 1.2, sz + p[1] * BUILDING_SET + d[1] * 1.2)
     end = (x + p[0] * 2.0 - d[0] * 0.3, z + p[1] * 2.0 - d[1] * 0.3)
     mid, band = belt("Belt", outlet, end)
     band["position"] = r([mid[0] - x, 0, mid[1] - z])
@@ -1102,14 +1122,15 @@ def money_station(L):
     ], children=[
         block("Pad", (0, 0.03, 0), (3.4, 0.06, 3.4), "MatStone"),
         # The kiosk stands beside the pad; bundles leave through its window towards the pile.
-        obj("Kiosk", pos=(p[0] * 2.5, 0, p[1] * 2.5), rot=(0, yaw_of(d), 0), children=[
-            block("Booth", (0, 0.8, 0), (1.4, 1.6, 1.4), "MatMoneyStation", solid=True),
+        obj("Kiosk", pos=(p[0] * BUILDING_SET, 0, p[1] * BUILDING_SET), rot=(0, yaw_of(d), 0),
+            comps=[solid((1.7, 1.8, 1.7), (0, 0.9, 0))], children=[
+            block("Booth", (0, 0.8, 0), (1.4, 1.6, 1.4), "MatMoneyStation"),
             block("Roof", (0, 1.7, 0), (1.7, 0.15, 1.7), "MatFence"),
             block("Window", (0, 1.0, 0.71), (0.9, 0.5, 0.04), "MatGlass"),
             obj("Outlet", pos=(0, 1.0, 1.0)),
         ]),
         # On the roof, facing the camera (north is always up the screen).
-        block("Dollar", (p[0] * 2.5, 2.05, p[1] * 2.5 - 0.2), (0.5, 0.5, 0.08), "MatMoney"),
+        block("Dollar", (p[0] * BUILDING_SET, 2.05, p[1] * BUILDING_SET - 0.2), (0.5, 0.5, 0.08), "MatMoney"),
     ])
 
 
@@ -1126,10 +1147,11 @@ def chute_station(L):
              productionDivider=CHUTE_DIVIDER, unloaderTag="Loader"),
     ], children=[
         block("Pad", (0, 0.03, 0), (3.4, 0.06, 3.4), "MatStone"),
-        obj("Chute", pos=(p[0] * 2.5, 0, p[1] * 2.5), rot=(0, yaw_of(d), 0), children=[
-            block("Tower", (0, 1.0, 0), (1.2, 2.0, 1.2), "MatBrickStation", solid=True),
+        obj("Chute", pos=(p[0] * BUILDING_SET, 0, p[1] * BUILDING_SET), rot=(0, yaw_of(d), 0),
+            comps=[solid((1.4, 2.2, 1.7), (0, 1.1, 0.15))], children=[
+            block("Tower", (0, 1.0, 0), (1.2, 2.0, 1.2), "MatBrickStation"),
             block("Slide", (0, 1.6, 0.75), (0.7, 0.12, 0.5), "MatMetal", rot=(-25, 0, 0)),
-            block("Cap", (0, 2.1, 0), (1.4, 0.2, 1.4), "MatVehicleDark", solid=True),
+            block("Cap", (0, 2.1, 0), (1.4, 0.2, 1.4), "MatVehicleDark"),
         ]),
     ])
 
@@ -1157,9 +1179,10 @@ def upgrade_zone(L):
     ], children=[
         block("Pad", (0, 0.03, 0), (3.4, 0.06, 3.4), "MatUpgradePad"),
         obj("GuideEnd", pos=(0, 0.15, 0)),
-        block("PostL", (-1.75, 1.2, 0), (0.2, 2.4, 0.2), "MatFence"),
-        block("PostR", (1.75, 1.2, 0), (0.2, 2.4, 0.2), "MatFence"),
-        block("Beam", (0, 2.45, 0), (3.8, 0.3, 0.3), "MatUpgradePad"),
+        # The arch stands wide of the pad: the vehicle drives in from the front or the back.
+        post("PostL", (-2.7, 1.2, 0), (0.2, 2.4, 0.2), "MatFence"),
+        post("PostR", (2.7, 1.2, 0), (0.2, 2.4, 0.2), "MatFence"),
+        block("Beam", (0, 2.45, 0), (5.7, 0.3, 0.3), "MatUpgradePad"),
         # The arrow over the arch turns slowly: the pad can be found from every side.
         obj("Pointer", pos=(0, 2.95, 0), comps=[comp("SelfRotation", direction=[0, 1, 0], speed=25)], children=[
             block("Arrow", (0, 0, 0), (0.35, 0.6, 0.1), "MatFlag"),
@@ -1255,17 +1278,17 @@ def crossing(L):
         comp("BoxCollider", isTrigger=True, size=[5.0, 2.0, 3.0], center=[0, 1.0, -2.4]),
         comp("Bridge", loaderTag="Loader", completedBridge=ref(P + "FinishedBridge"), stackSpeed=0.6,
              jumpHeight=1.5, loadingPerFrame=1, animationType="Linear", startColor=[0.92, 0.93, 0.97, 0.35],
-             buidlingCamera=ref(P + "BuildCamera"), startEndDelay=0.8),
+             buidlingCamera=ref(P + "BuildCamera"), startEndDelay=0.2),
     ], children=planks)
     piers = [block("Pier%d" % i, (sx, -1.19, river * f), (0.5, 1.9, 0.5), "MatStone", shape="cylinder")
              for i, (sx, f) in enumerate([(-1.4, 1 / 3), (1.4, 1 / 3), (-1.4, 2 / 3), (1.4, 2 / 3)])]
     gate = obj("Gate", pos=(0, 0, -0.5), children=[
-        block("PostL", (-2.1, 0.6, 0), (0.25, 1.2, 0.25), "MatGateWhite", solid=True),
-        block("PostR", (2.1, 0.6, 0), (0.25, 1.2, 0.25), "MatGateWhite", solid=True),
-        block("Boom", (0, 0.95, 0), (4.0, 0.16, 0.16), "MatGateRed", solid=True),
+        block("PostL", (-2.1, 0.6, 0), (0.25, 1.2, 0.25), "MatGateWhite"),
+        block("PostR", (2.1, 0.6, 0), (0.25, 1.2, 0.25), "MatGateWhite"),
+        block("Boom", (0, 0.95, 0), (4.0, 0.16, 0.16), "MatGateRed"),
         block("Stripe", (0, 0.95, 0), (0.5, 0.17, 0.17), "MatGateWhite"),
         # The vehicle never crosses: the boom stays down until the level is done.
-        obj("Barrier", pos=(0, 0.8, 0), comps=[comp("BoxCollider", size=[4.4, 1.6, 0.3])]),
+        obj("Barrier", comps=[solid((4.45, 1.6, 0.25), (0, 0.8, 0))]),
     ])
     shore_rails = [rail("ShoreWest", (-banks / 2, -0.3), (-2.3, -0.3)), rail("ShoreEast", (2.3, -0.3), (banks / 2, -0.3))]
     water = [
