@@ -7,6 +7,7 @@
 
 #include "game/core/Inventory.h"
 #include "game/effects/IAudio.h"
+#include "game/production/DrainRate.h"
 #include "game/production/Production.h"
 #include "game/production/Unloader.h"
 #include "platform/assets/ValidationReport.h"
@@ -67,23 +68,18 @@ void BrickProductionTrigger::StopEffects() {
 }
 
 platform::FrameTask BrickProductionTrigger::ProduceBricks() {
-  if (!inventory || inventory->Collected() < 1 || !unloader) co_return;
+  if (!inventory || inventory->Collected() < 1 || !unloader) return {};
   if (platform::ParticleSystem* p = suckingParticles.Get()) p->Play();
   if (platform::Animator* a = suckingAnimation.Get()) a->SetBool(suckingHash, true);
   unloader->Unload(true);
-  for (;;) {
-    if (inventory->Collected() <= 0) {
-      StopEffects();
-      co_return;
-    }
-    if (IAudio* s = sound.Get()) s->Play();
-    const int amount = std::min(inventory->Collected(), std::max(1, dirtNeededForBrick));
-    if (Production* p = production.Get()) p->Produce();
-    inventory->SetCollected(std::max(0, inventory->Collected() - amount));
-    // One step per frame: the step made when the vehicle drives in comes before this frame's end,
-    // so the next one waits for the end of the frame after.
-    co_await delay.AfterThisFrame();
-  }
+  // A brick for every dirtNeededForBrick units, the last one from whatever is left.
+  return DrainRate::Drain(
+      *inventory, std::max(1, dirtNeededForBrick), [] { return true; },
+      [this] {
+        if (IAudio* s = sound.Get()) s->Play();
+        if (Production* p = production.Get()) p->Produce();
+      },
+      [this] { StopEffects(); });
 }
 
 }  // namespace game

@@ -46,7 +46,6 @@ class BrickProductionTrigger : public platform::Component {
   // A station without its load or its yard could do nothing; a brick of no load would never end.
   void ValidateFields(platform::ValidationReport& report) const;
 
-  platform::EndOfFrame delay;
   std::string unloaderTag;
   Inventory* inventory = nullptr;
   platform::Ref<Production> production;

@@ -48,20 +48,15 @@ void CollectablesCollection::OnTriggerExit(platform::Collider& other) {
 }
 
 platform::FrameTask CollectablesCollection::Drain() {
-  if (!inventory || inventory->Collected() < 1) co_return;
+  if (!inventory || inventory->Collected() < 1) return {};
   unloading = true;
-  const int productionPerFrame = DrainRate::ProductionPerFrame(inventory->Collected(), productionDivider);
-  for (;;) {
-    if (!unloading || inventory->Collected() <= 0) {
-      unloading = false;
-      co_return;
-    }
-    if (MoneyProduction* pile = moneyProduction.Get()) pile->ProduceMoney(productionPerFrame);
-    inventory->SetCollected(std::max(0, inventory->Collected() - productionPerFrame));
-    // One step per frame: the step made when the vehicle drives in comes before this frame's end,
-    // so the next one waits for the end of the frame after.
-    co_await delay.AfterThisFrame();
-  }
+  const int perStep = DrainRate::ProductionPerFrame(inventory->Collected(), productionDivider);
+  return DrainRate::Drain(
+      *inventory, perStep, [this] { return unloading; },
+      [this, perStep] {
+        if (MoneyProduction* pile = moneyProduction.Get()) pile->ProduceMoney(perStep);
+      },
+      [this] { unloading = false; });
 }
 
 }  // namespace game

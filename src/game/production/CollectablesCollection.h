@@ -42,7 +42,6 @@ class CollectablesCollection : public platform::Component {
   void ValidateFields(platform::ValidationReport& report) const;
 
   platform::Ref<Unloader> unloader;
-  platform::EndOfFrame delay;
   bool unloading = false;
   Inventory* inventory = nullptr;
   platform::Ref<MoneyProduction> moneyProduction;

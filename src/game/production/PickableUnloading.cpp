@@ -48,20 +48,15 @@ void PickableUnloading::OnTriggerExit(platform::Collider& other) {
 }
 
 platform::FrameTask PickableUnloading::Drain() {
-  if (!inventory || inventory->Collected() < 1) co_return;
+  if (!inventory || inventory->Collected() < 1) return {};
   unloading = true;
-  const int productionPerFrame = DrainRate::ProductionPerFrame(inventory->Collected(), productionDivider);
-  for (;;) {
-    if (!unloading || inventory->Collected() <= 0) {
-      unloading = false;
-      co_return;
-    }
-    if (Production* p = production.Get()) p->Produce();
-    inventory->SetCollected(std::max(0, inventory->Collected() - productionPerFrame));
-    // One step per frame: the step made when the vehicle drives in comes before this frame's end,
-    // so the next one waits for the end of the frame after.
-    co_await delay.AfterThisFrame();
-  }
+  return DrainRate::Drain(
+      *inventory, DrainRate::ProductionPerFrame(inventory->Collected(), productionDivider),
+      [this] { return unloading; },
+      [this] {
+        if (Production* p = production.Get()) p->Produce();
+      },
+      [this] { unloading = false; });
 }
 
 }  // namespace game

@@ -41,7 +41,6 @@ class PickableUnloading : public platform::Component {
   platform::Ref<Production> production;
   int productionDivider = 100;
   std::string unloaderTag;
-  platform::EndOfFrame delay;
   bool unloading = false;
 };
 
