@@ -11,6 +11,7 @@
 #include "platform/assets/FieldLimits.h"
 #include "platform/assets/ResourceLoaders.h"
 #include "platform/assets/ValidationReport.h"
+#include "platform/log/Quoted.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Calls.h"
 #include "platform/scene/Component.h"
@@ -27,8 +28,6 @@ namespace {
 using Json = FileLoader::Json;
 using json::Got;
 using json::KindOf;
-
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // The registered type's name of an engine object, else its class name.
 std::string TypeNameOf(const Referenceable& o) {

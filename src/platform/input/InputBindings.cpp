@@ -4,20 +4,12 @@
 
 #include "platform/assets/AssetMessage.h"
 #include "platform/assets/JsonText.h"
+#include "platform/log/Quoted.h"
 
 namespace platform {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string Quoted(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 2);
-  out += '"';
-  out += s;
-  out += '"';
-  return out;
-}
 
 // What a value was, for "expected ..., got ..." messages.
 std::string Got(const Json& j) {

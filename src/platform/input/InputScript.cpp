@@ -1,4 +1,5 @@
 #include "platform/input/InputScript.h"
+#include "platform/log/Quoted.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,15 +16,6 @@ namespace platform {
 namespace {
 
 using Kind = RawInputEvent::Kind;
-
-std::string Quoted(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 2);
-  out += '"';
-  out += s;
-  out += '"';
-  return out;
-}
 
 // The words of a line, comments cut off.
 std::vector<std::string_view> Words(std::string_view line) {

@@ -1,4 +1,5 @@
 #include "platform/save/SqliteSaveStore.h"
+#include "platform/log/Quoted.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -72,13 +73,6 @@ bool IsEnvironmentFault(int code) {
     default:
       return false;
   }
-}
-
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  out.append(text);
-  out += '"';
-  return out;
 }
 
 bool Exists(const std::string& path) {
