@@ -46,46 +46,24 @@ void AtlasTextLayout::Layout(std::string_view text, const TextLayoutSettings& s,
     out.push_back(g);
   }
 
-  // Second pass: the block of lines in the rectangle, each line aligned on its own.
-  const int lines = line + 1;
-  const float blockHeight = lineHeight * static_cast<float>(lines - 1) + (ascent - descent);
-  const int h = Horizontal(s.alignment), v = Vertical(s.alignment);
-  float top;
-  if (v > 0) {
-    top = s.rectMax.y;
-  } else if (v < 0) {
-    top = s.rectMin.y + blockHeight;
-  } else {
-    top = (s.rectMin.y + s.rectMax.y + blockHeight) * 0.5f;
-  }
-  // Each line's width is its pen travel, measured again from the characters.
-  std::size_t start = 0;
+  // Second pass: the block of lines in the rectangle, each line aligned on its own. A line's width
+  // is its pen travel, measured again from the characters.
   std::size_t textPos = 0;
-  while (start < out.size()) {
-    std::size_t end = start;
-    float width = 0;
-    char32_t prev = 0;
-    while (end < out.size() && out[end].line == out[start].line) {
-      const char32_t c = NextCodePoint(text, textPos);
-      if (c != U'\n') {
-        if (prev) width += atlas_.Kerning(prev, c) * k;
-        width += atlas_.Find(c == U'\t' ? U' ' : c).advance * k;
-        prev = c;
-      }
-      ++end;
-    }
-    float left;
-    if (h < 0) {
-      left = s.rectMin.x;
-    } else if (h > 0) {
-      left = s.rectMax.x - width;
-    } else {
-      left = (s.rectMin.x + s.rectMax.x - width) * 0.5f;
-    }
-    const float baseline = top - ascent - lineHeight * static_cast<float>(out[start].line);
-    for (std::size_t i = start; i < end; ++i) out[i].position += Vec2(left, baseline);
-    start = end;
-  }
+  PlaceLines(
+      out, s, lineHeight * static_cast<float>(line) + (ascent - descent),
+      [&](std::size_t first, std::size_t end) {
+        float width = 0;
+        char32_t prev = 0;
+        for (std::size_t i = first; i < end; ++i) {
+          const char32_t c = NextCodePoint(text, textPos);
+          if (c == U'\n') continue;
+          if (prev) width += atlas_.Kerning(prev, c) * k;
+          width += atlas_.Find(c == U'\t' ? U' ' : c).advance * k;
+          prev = c;
+        }
+        return width;
+      },
+      [&](float top, int n) { return top - ascent - lineHeight * static_cast<float>(n); });
 }
 
 }  // namespace platform

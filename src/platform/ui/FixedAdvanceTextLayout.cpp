@@ -29,38 +29,14 @@ void FixedAdvanceTextLayout::Layout(std::string_view text, const TextLayoutSetti
     out.push_back(g);
   }
   const int lines = line + 1;
-  const float blockHeight = lineHeight * static_cast<float>(lines);
-  const int h = Horizontal(s.alignment), v = Vertical(s.alignment);
-  // The top of the first line.
-  float top;
-  if (v > 0) {
-    top = s.rectMax.y;
-  } else if (v < 0) {
-    top = s.rectMin.y + blockHeight;
-  } else {
-    top = (s.rectMin.y + s.rectMax.y + blockHeight) * 0.5f;
-  }
-  // Second pass: each line's width, then place it.
-  std::size_t start = 0;
-  while (start < out.size()) {
-    std::size_t end = start;
-    float width = 0;
-    while (end < out.size() && out[end].line == out[start].line) {
-      if (out[end].code != U'\n') width += advance;
-      ++end;
-    }
-    float left;
-    if (h < 0) {
-      left = s.rectMin.x;
-    } else if (h > 0) {
-      left = s.rectMax.x - width;
-    } else {
-      left = (s.rectMin.x + s.rectMax.x - width) * 0.5f;
-    }
-    const float y = top - lineHeight * static_cast<float>(out[start].line) - (lineHeight + s.fontSize) * 0.5f;
-    for (std::size_t k = start; k < end; ++k) out[k].position = Vec2(left + out[k].position.x, y);
-    start = end;
-  }
+  PlaceLines(
+      out, s, lineHeight * static_cast<float>(lines),
+      [&](std::size_t first, std::size_t end) {
+        float width = 0;
+        for (std::size_t k = first; k < end; ++k) width += out[k].code != U'\n' ? advance : 0.0f;
+        return width;
+      },
+      [&](float top, int n) { return top - lineHeight * static_cast<float>(n) - (lineHeight + s.fontSize) * 0.5f; });
 }
 
 }  // namespace platform
