@@ -26,12 +26,13 @@ void LoadParticles::ValidateFields(platform::ValidationReport& report) const {
 }
 
 void LoadParticles::OnCreate() {
+  particles_ = GetComponent<platform::ParticleSystem>();
   if (inventory) ListenWhileEnabled<&LoadParticles::CheckParticles>(inventory->CollectedChanged);
   if (upgrades) ListenWhileEnabled<&LoadParticles::CheckParticles>(upgrades->CapacityUpgraded);
 }
 
 void LoadParticles::CheckParticles() {
-  platform::ParticleSystem* p = Particles();
+  platform::ParticleSystem* p = particles_.Get();
   if (!p || !inventory) return;
   const bool play = (inventory->Collected() >= inventory->Capacity()) == playsWhenFull_;
   if (play && !p->IsPlaying()) {

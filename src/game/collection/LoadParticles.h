@@ -23,15 +23,13 @@ class LoadParticles : public platform::Component {
   // Describes the designer-set fields shared by both effects: upgrades, inventory.
   static void Describe(platform::TypeBuilder<LoadParticles>& t);
 
-  // Listens to the load and to capacity upgrades while enabled (without acting yet).
+  // Takes the particle system of the own object and listens to the load and to capacity upgrades
+  // while enabled (without acting yet).
   void OnCreate() override;
 
  protected:
   // An effect that plays while the load is full (else while it has room), named in messages.
   LoadParticles(bool playsWhenFull, const char* effect) : playsWhenFull_(playsWhenFull), effect_(effect) {}
-
-  // The particles it plays and stops.
-  virtual platform::ParticleSystem* Particles() const = 0;
 
  private:
   // Plays or stops the particles for the load as it is now (only on a change of state).
@@ -41,6 +39,7 @@ class LoadParticles : public platform::Component {
 
   UpgradeHandler* upgrades = nullptr;
   Inventory* inventory = nullptr;
+  platform::Ref<platform::ParticleSystem> particles_;
   bool playsWhenFull_;
   const char* effect_;
 };
