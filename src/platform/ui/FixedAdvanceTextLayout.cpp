@@ -12,21 +12,18 @@ void FixedAdvanceTextLayout::Layout(std::string_view text, const TextLayoutSetti
   float x = 0;
   for (std::size_t i = 0; i < text.size();) {
     const char32_t c = NextCodePoint(text, i);
-    UiGlyph g;
-    g.code = c;
-    g.line = line;
-    g.position = Vec2(x, 0);
-    if (c == U'\n') {
-      g.size = Vec2(0, s.fontSize);
-      g.visible = false;
+    const bool lineBreak = c == U'\n';
+    out.push_back(UiGlyph{.code = c,
+                          .position = Vec2(x, 0),
+                          .size = Vec2(lineBreak ? 0 : advance, s.fontSize),
+                          .line = line,
+                          .visible = !lineBreak && c != U' ' && c != U'\t'});
+    if (lineBreak) {
       ++line;
       x = 0;
     } else {
-      g.size = Vec2(advance, s.fontSize);
-      g.visible = c != U' ' && c != U'\t';
       x += advance;
     }
-    out.push_back(g);
   }
   const int lines = line + 1;
   PlaceLines(
