@@ -62,6 +62,7 @@ struct Size {
   double allocsPerFrame = 0;
   double loadMs = 0;
   double drawnMs = 0;
+  double submitMs = 0;  // of it, the processor's part of the scene and interface drawing (queue, uploads, calls)
   std::size_t colliders = 0;
 };
 
@@ -140,7 +141,7 @@ bool Drawn(Size& s) {
     return false;
   }
   run.Frames(kDrawnWarm);
-  std::vector<double> times;
+  std::vector<double> times, submit;
   for (int i = 0; i < kDrawnFrames; ++i) {
     const auto start = Clock::now();
     window.PumpEvents();
@@ -148,8 +149,10 @@ bool Drawn(Size& s) {
     window.Present();
     glFinish();  // an offscreen swap does not wait for the rasteriser
     times.push_back(Ms(Clock::now() - start));
+    submit.push_back(window.LastDrawSeconds() * 1000.0);
   }
   s.drawnMs = Median(times);
+  s.submitMs = Median(submit);
   window.Close();
   return true;
 }
@@ -221,9 +224,10 @@ int main(int argc, char** argv) {
     if (drawn) drawn = Drawn(s);
     std::fprintf(
         out,
-        "%6ld pieces (%5zu colliders): frame %8.1f us  allocs/frame %.3f  load %8.1f ms  drawn %6.2f ms (%5.1f fps)\n",
+        "%6ld pieces (%5zu colliders): frame %8.1f us  allocs/frame %.3f  load %8.1f ms  drawn %6.2f ms (%5.1f fps, "
+        "%.2f ms submitting)\n",
         s.pieces, s.colliders, s.frameUs, s.allocsPerFrame, s.loadMs, s.drawnMs,
-        s.drawnMs > 0 ? 1000.0 / s.drawnMs : 0.0);
+        s.drawnMs > 0 ? 1000.0 / s.drawnMs : 0.0, s.submitMs);
     std::fflush(out);
   }
   const Size& base = sizes.front();

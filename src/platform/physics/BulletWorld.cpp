@@ -95,8 +95,12 @@ btDbvtVolume BoxOf(ColliderProxy& p) {
 }
 
 // Where a switched-off collider's leaf waits, far below anything a query reaches: moving a leaf
-// within its tree allocates nothing, taking it out and putting it back in would.
-btDbvtVolume Parked() { return btDbvtVolume::FromCR(btVector3(0, -1e7f, 0), 1.0f); }
+// within its tree allocates nothing, taking it out and putting it back in would. Parked leaves
+// keep their place across, so that the tree stays balanced however many of them there are.
+btDbvtVolume Parked(const btDbvtVolume& box) {
+  const btVector3 c = box.Center();
+  return btDbvtVolume::FromCR(btVector3(c.x(), -1e7f, c.z()), 0.5f);
+}
 
 bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) { return a.Mins() == b.Mins() && a.Maxs() == b.Maxs(); }
 
@@ -154,7 +158,7 @@ void BulletWorld::File(ColliderProxy& p) {
 void BulletWorld::Park(ColliderProxy& p) {
   p.waiting = false;
   if (!p.leaf) return;
-  btDbvtVolume parked = Parked();
+  btDbvtVolume parked = Parked(p.leaf->volume);
   trees_[p.set].update(p.leaf, parked);
 }
 
