@@ -30,7 +30,11 @@
 
 #include "LevelRun.h"
 #include "platform/frontend/Frontend.h"
+#include "platform/frontend/SceneView.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -62,6 +66,7 @@ struct Size {
   double allocsPerFrame = 0;
   double loadMs = 0;
   double drawnMs = 0;
+  std::size_t triangles = 0, allTriangles = 0;  // of the scene, drawn and without culling or coarser meshes
   double submitMs = 0;  // of it, the processor's part of the scene and interface drawing (queue, uploads, calls)
   std::size_t colliders = 0;
 };
@@ -153,6 +158,20 @@ bool Drawn(Size& s) {
   }
   s.drawnMs = Median(times);
   s.submitMs = Median(submit);
+  // Triangles of the last frame's scene as drawn (culled, far things coarser), and without the view.
+  if (platform::RenderSystem* system = platform::RenderSystem::Current()) {
+    const platform::SceneView view = platform::SceneView::FromWorld(540.0f / 960.0f);
+    platform::RenderQueue queue;
+    auto triangles = [&] {
+      std::size_t n = 0;
+      for (const platform::RenderBatch& b : queue.Batches()) n += b.mesh->TriangleCount() * b.count;
+      return n;
+    };
+    queue.Collect(*system, platform::RenderView{view.eye, view.projection * view.view, 960.0f});
+    s.triangles = triangles();
+    queue.Collect(*system, view.eye);
+    s.allTriangles = triangles();
+  }
   window.Close();
   return true;
 }
@@ -225,9 +244,9 @@ int main(int argc, char** argv) {
     std::fprintf(
         out,
         "%6ld pieces (%5zu colliders): frame %8.1f us  allocs/frame %.3f  load %8.1f ms  drawn %6.2f ms (%5.1f fps, "
-        "%.2f ms submitting)\n",
+        "%.2f ms submitting, %zu of %zu triangles)\n",
         s.pieces, s.colliders, s.frameUs, s.allocsPerFrame, s.loadMs, s.drawnMs,
-        s.drawnMs > 0 ? 1000.0 / s.drawnMs : 0.0, s.submitMs);
+        s.drawnMs > 0 ? 1000.0 / s.drawnMs : 0.0, s.submitMs, s.triangles, s.allTriangles);
     std::fflush(out);
   }
   const Size& base = sizes.front();
