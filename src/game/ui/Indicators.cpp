@@ -42,28 +42,15 @@ void Indicators::ValidateFields(platform::ValidationReport& report) const {
   if (!upgradeIndicator) report.Warning("upgradeIndicator", "is not set: affordable upgrades are never pointed out");
 }
 
-void Indicators::OnEnable() {
+void Indicators::OnCreate() {
   if (inventory) {
-    inventory->CollectedChanged.Add<&Indicators::UnloadIndicator>(this);
-    inventory->MoneyChanged.Add<&Indicators::ActivateUpgrade>(this);
+    ListenWhileEnabled<&Indicators::UnloadIndicator>(inventory->CollectedChanged);
+    ListenWhileEnabled<&Indicators::ActivateUpgrade>(inventory->MoneyChanged);
   }
-  if (upgrades) upgrades->UpgradeZoneEntered.Add<&Indicators::DeactivateUpgrade>(this);
+  if (upgrades) ListenWhileEnabled<&Indicators::DeactivateUpgrade>(upgrades->UpgradeZoneEntered);
   if (Loader* stack = loader.Get()) {
-    stack->Collected.Add<&Indicators::ActivateBuild>(this);
-    stack->Unload.Add<&Indicators::DeactivateBuild>(this);
-  }
-}
-
-void Indicators::OnDisable() {
-  if (inventory) {
-    inventory->CollectedChanged.Remove<&Indicators::UnloadIndicator>(this);
-    inventory->MoneyChanged.Remove<&Indicators::ActivateUpgrade>(this);
-  }
-  if (upgrades) upgrades->UpgradeZoneEntered.Remove<&Indicators::DeactivateUpgrade>(this);
-  // A stack destroyed first took its events, and these subscriptions, with it.
-  if (Loader* stack = loader.Get()) {
-    stack->Collected.Remove<&Indicators::ActivateBuild>(this);
-    stack->Unload.Remove<&Indicators::DeactivateBuild>(this);
+    ListenWhileEnabled<&Indicators::ActivateBuild>(stack->Collected);
+    ListenWhileEnabled<&Indicators::DeactivateBuild>(stack->Unload);
   }
 }
 

@@ -27,11 +27,10 @@ class Indicators : public platform::Component {
   // buildIndicator, upgradeIndicator.
   static void Describe(platform::TypeBuilder<Indicators>& t);
 
-  // Follows, in this order, the load, the money, the upgrade zone, the bricks joining the stack
-  // and the requests for bricks. Nothing is shown or hidden until the first announcement.
-  void OnEnable() override;
-  // Stops following exactly what OnEnable followed.
-  void OnDisable() override;
+  // While enabled, follows, in this order, the load, the money, the upgrade zone, the bricks
+  // joining the stack and the requests for bricks. Nothing is shown or hidden until the first
+  // announcement.
+  void OnCreate() override;
 
   // The load changed: the unload line is shown when Collected is at least Capacity, hidden below.
   void UnloadIndicator();

@@ -17,16 +17,13 @@ void MoneyGui::ValidateFields(platform::ValidationReport& report) const {
   if (!text) report.Error("text", "must be set: the display has nowhere to show the balance");
 }
 
-void MoneyGui::OnEnable() {
-  if (inventory) inventory->MoneyChanged.Add<&MoneyGui::MoneyChanged>(this);
-  MoneyChanged();
+void MoneyGui::OnCreate() {
+  if (inventory) ListenWhileEnabled<&MoneyGui::MoneyChanged>(inventory->MoneyChanged);
 }
+
+void MoneyGui::OnEnable() { MoneyChanged(); }
 
 void MoneyGui::OnFirstFrame() { MoneyChanged(); }
-
-void MoneyGui::OnDisable() {
-  if (inventory) inventory->MoneyChanged.Remove<&MoneyGui::MoneyChanged>(this);
-}
 
 void MoneyGui::MoneyChanged() {
   if (!inventory) return;

@@ -22,12 +22,12 @@ class MoneyGui : public platform::Component {
   // Describes the designer-set fields: inventory, text.
   static void Describe(platform::TypeBuilder<MoneyGui>& t);
 
-  // Follows the balance, and shows it at once (it may have changed while the display was off).
+  // Follows the balance while enabled.
+  void OnCreate() override;
+  // Shows the balance at once (it may have changed while the display was off).
   void OnEnable() override;
   // Shows the balance again: the level's start sets it without telling anyone.
   void OnFirstFrame() override;
-  // Stops following the balance.
-  void OnDisable() override;
 
   // The refresh: the balance into the owned buffer, then into the text.
   void MoneyChanged();

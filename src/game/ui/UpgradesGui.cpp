@@ -34,41 +34,24 @@ void UpgradesGui::ValidateFields(platform::ValidationReport& report) const {
   if (!capacityButton) report.Warning("capacityButton", "is not set: capacity cannot be bought from the panel");
 }
 
-void UpgradesGui::OnCreate() { upgradeSound = GetComponent<IAudio>(); }
-
-void UpgradesGui::OnEnable() {
+void UpgradesGui::OnCreate() {
+  upgradeSound = GetComponent<IAudio>();
   if (upgrades) {
-    upgrades->UpgradeZoneEntered.Add<&UpgradesGui::UpgradeGui>(this);
+    ListenWhileEnabled<&UpgradesGui::UpgradeGui>(upgrades->UpgradeZoneEntered);
     // Each upgrade event calls its button's refresh, then the recolouring, then the sound.
-    upgrades->SpeedUpgraded.Add<&UpgradesGui::SpeedUpgraded>(this);
-    upgrades->PowerUpgraded.Add<&UpgradesGui::PowerUpgraded>(this);
-    upgrades->CapacityUpgraded.Add<&UpgradesGui::CapacityUpgraded>(this);
-    upgrades->SpeedUpgraded.Add<&UpgradesGui::AvailableUpgrades>(this);
-    upgrades->PowerUpgraded.Add<&UpgradesGui::AvailableUpgrades>(this);
-    upgrades->CapacityUpgraded.Add<&UpgradesGui::AvailableUpgrades>(this);
-    upgrades->SpeedUpgraded.Add<&UpgradesGui::PlayUpgradeSound>(this);
-    upgrades->PowerUpgraded.Add<&UpgradesGui::PlayUpgradeSound>(this);
-    upgrades->CapacityUpgraded.Add<&UpgradesGui::PlayUpgradeSound>(this);
+    ListenWhileEnabled<&UpgradesGui::SpeedUpgraded>(upgrades->SpeedUpgraded);
+    ListenWhileEnabled<&UpgradesGui::PowerUpgraded>(upgrades->PowerUpgraded);
+    ListenWhileEnabled<&UpgradesGui::CapacityUpgraded>(upgrades->CapacityUpgraded);
+    ListenWhileEnabled<&UpgradesGui::AvailableUpgrades>(upgrades->SpeedUpgraded);
+    ListenWhileEnabled<&UpgradesGui::AvailableUpgrades>(upgrades->PowerUpgraded);
+    ListenWhileEnabled<&UpgradesGui::AvailableUpgrades>(upgrades->CapacityUpgraded);
+    ListenWhileEnabled<&UpgradesGui::PlayUpgradeSound>(upgrades->SpeedUpgraded);
+    ListenWhileEnabled<&UpgradesGui::PlayUpgradeSound>(upgrades->PowerUpgraded);
+    ListenWhileEnabled<&UpgradesGui::PlayUpgradeSound>(upgrades->CapacityUpgraded);
   }
   // Money picked up while the panel is open would otherwise leave a button looking unaffordable
   // that a click would buy.
-  if (inventory) inventory->MoneyChanged.Add<&UpgradesGui::AvailableUpgrades>(this);
-}
-
-void UpgradesGui::OnDisable() {
-  if (upgrades) {
-    upgrades->UpgradeZoneEntered.Remove<&UpgradesGui::UpgradeGui>(this);
-    upgrades->SpeedUpgraded.Remove<&UpgradesGui::SpeedUpgraded>(this);
-    upgrades->PowerUpgraded.Remove<&UpgradesGui::PowerUpgraded>(this);
-    upgrades->CapacityUpgraded.Remove<&UpgradesGui::CapacityUpgraded>(this);
-    upgrades->SpeedUpgraded.Remove<&UpgradesGui::AvailableUpgrades>(this);
-    upgrades->PowerUpgraded.Remove<&UpgradesGui::AvailableUpgrades>(this);
-    upgrades->CapacityUpgraded.Remove<&UpgradesGui::AvailableUpgrades>(this);
-    upgrades->SpeedUpgraded.Remove<&UpgradesGui::PlayUpgradeSound>(this);
-    upgrades->PowerUpgraded.Remove<&UpgradesGui::PlayUpgradeSound>(this);
-    upgrades->CapacityUpgraded.Remove<&UpgradesGui::PlayUpgradeSound>(this);
-  }
-  if (inventory) inventory->MoneyChanged.Remove<&UpgradesGui::AvailableUpgrades>(this);
+  if (inventory) ListenWhileEnabled<&UpgradesGui::AvailableUpgrades>(inventory->MoneyChanged);
 }
 
 void UpgradesGui::OnFirstFrame() {

@@ -31,14 +31,11 @@ class UpgradesGui : public platform::Component {
   static void Describe(platform::TypeBuilder<UpgradesGui>& t);
 
   // Takes the sound: the first component on the own object that offers IAudio (none: silent).
+  // While enabled, follows the zone, the three upgrades (refresh, recolour, sound, in that order
+  // for each) and the balance (recolour).
   void OnCreate() override;
-  // Follows the zone, the three upgrades (refresh, recolour, sound, in that order for each) and
-  // the balance (recolour).
-  void OnEnable() override;
   // Closed, at scale 0 at once.
   void OnFirstFrame() override;
-  // Stops following exactly what OnEnable followed.
-  void OnDisable() override;
 
   // Opens (true) or closes (false) the panel; the same state again does nothing. Opening
   // refreshes every button first. The panel grows to 1 or shrinks to 0 from wherever it is, over

@@ -38,13 +38,7 @@ void LoaderBodyUpgrade::OnCreate() {
   vizualUpgrades.reserve(found.size());
   for (UpgradeVizual* part : found) {
     vizualUpgrades.emplace_back(part);
-    part->Upgraded.Add<&LoaderBodyUpgrade::Upgrade>(this);
-  }
-}
-
-void LoaderBodyUpgrade::OnDestroy() {
-  for (const platform::Ref<UpgradeVizual>& ref : vizualUpgrades) {
-    if (UpgradeVizual* part = ref.Get()) part->Upgraded.Remove<&LoaderBodyUpgrade::Upgrade>(this);
+    ListenWhileAlive<&LoaderBodyUpgrade::Upgrade>(part->Upgraded);
   }
 }
 

@@ -26,12 +26,11 @@ class LoaderBodyUpgrade : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<LoaderBodyUpgrade>& t);
 
-  // Gathers the growing parts on the body and its active descendants and listens to them.
+  // Gathers the growing parts on the body and its active descendants and listens to them for its
+  // whole life, enabled or not.
   void OnCreate() override;
   // Shows the restored minimum at once: the body that many steps larger, the holder that far on.
   void OnFirstFrame() override;
-  // Stops listening to the parts that are still there.
-  void OnDestroy() override;
 
  protected:
   std::vector<platform::Ref<UpgradeVizual>> vizualUpgrades;  // in hierarchy order

@@ -15,24 +15,33 @@ class EventListeners {
   EventListeners() = default;
   EventListeners(const EventListeners&) = delete;
   EventListeners& operator=(const EventListeners&) = delete;
-  ~EventListeners() { DisconnectAll(); }
+  ~EventListeners() {
+    for (const auto& l : links_) l->Disconnect();
+  }
 
   // Adds a listener (once: the same delegate on the same event is not added twice); it is
-  // connected at once when `connected` is true (declared while already enabled).
+  // connected at once when `connected` is true (declared while already enabled). A listener
+  // that is not `whileEnabled` stays connected until the list goes.
   template <class... Args>
-  void Add(Event<Args...>& event, const Delegate<Args...>& handler, bool connected) {
+  void Add(Event<Args...>& event, const Delegate<Args...>& handler, bool connected, bool whileEnabled = true) {
     for (const auto& l : links_) {
       if (l->Matches(&event, &handler)) return;
     }
     links_.push_back(std::make_unique<Link<Args...>>(event, handler));
-    if (connected) links_.back()->Connect();
+    links_.back()->whileEnabled = whileEnabled;
+    if (connected || !whileEnabled) links_.back()->Connect();
   }
 
+  // Connects or cuts the listeners that follow the enabled state.
   void ConnectAll() {
-    for (const auto& l : links_) l->Connect();
+    for (const auto& l : links_) {
+      if (l->whileEnabled) l->Connect();
+    }
   }
   void DisconnectAll() {
-    for (const auto& l : links_) l->Disconnect();
+    for (const auto& l : links_) {
+      if (l->whileEnabled) l->Disconnect();
+    }
   }
   std::size_t Count() const { return links_.size(); }
 
@@ -42,6 +51,7 @@ class EventListeners {
     virtual void Connect() = 0;
     virtual void Disconnect() = 0;
     virtual bool Matches(const void* event, const void* handler) const = 0;
+    bool whileEnabled = true;
   };
 
   template <class... Args>

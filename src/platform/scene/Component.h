@@ -70,6 +70,13 @@ class Component : public Referenceable {
     listeners_.Add(event, Delegate<Args...>::template Bind<Method>(static_cast<Self*>(this)), life_.live);
   }
 
+  // Listens to `event` from now until the component is destroyed, enabled or not.
+  template <auto Method, class... Args>
+  void ListenWhileAlive(Event<Args...>& event) {
+    using Self = typename MemberOf<decltype(Method)>::Class;
+    listeners_.Add(event, Delegate<Args...>::template Bind<Method>(static_cast<Self*>(this)), true, false);
+  }
+
   // Shortcuts for lookups on the own object.
   template <class T>
   T* GetComponent() const;

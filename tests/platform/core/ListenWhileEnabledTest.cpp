@@ -98,4 +98,32 @@ TEST_F(ListenWhileEnabledTest, AnEventGoneFirstIsSkippedWhenTheListenerIsSwitche
   EXPECT_EQ(listener->heard, 0);
 }
 
+// Listens from its creation to its destruction, as the vehicle body follows its parts.
+class LifelongListener : public Component {
+ public:
+  static void Describe(TypeBuilder<LifelongListener>& t) { (void)t; }
+  Source* source = nullptr;
+  int heard = 0;
+  void OnCreate() override { ListenWhileAlive<&LifelongListener::Heard>(source->Changed); }
+  void Heard(int) { ++heard; }
+};
+
+TEST_F(ListenWhileEnabledTest, ALifelongListenerHearsWhileDisabledUntilItIsDestroyed) {
+  Register<LifelongListener>();
+  Load();
+  LifelongListener* lifelong = nullptr;
+  SceneObject* o = tw.Create("Lifelong");
+  o->SetActive(false);
+  lifelong = o->AddComponent<LifelongListener>();
+  lifelong->source = source;
+  o->SetActive(true);  // created now, with its source set
+  lifelong->SetEnabled(false);
+  source->Changed.Raise(1);
+  EXPECT_EQ(lifelong->heard, 1);
+  tw.World().Destroy(o);
+  tw.StepFrames(1);
+  source->Changed.Raise(2);
+  EXPECT_EQ(source->Changed.Count(), 1u);  // only the enabled-time listener of the fixture is left
+}
+
 }  // namespace
