@@ -191,11 +191,13 @@ async function main() {
     await page.screenshot({path: shot});
     const png = decodePng(fs.readFileSync(shot));
     const played = await dump(page);
-    const layer = layerColours[Math.min(played.layers.currentIndex, layerColours.length - 1)];
-    const stats = colourStats(png, layer, 40);
+    // The open layer and the one shown under it (the open one may be nearly dug away).
+    const shown = layerColours.slice(played.layers.currentIndex, played.layers.currentIndex + 2);
+    const stats = shown.map((c) => colourStats(png, c, 40));
+    const share = Math.max(...stats.map((s) => s.share));
     check(png.width === PHONE.width * 3 && png.height === PHONE.height * 3, 'the screenshot is the phone screen', `${png.width}x${png.height}`);
-    check(stats.colours > 200, 'the level is drawn, not a flat picture', `${stats.colours} colours`);
-    check(stats.share > 0.01, 'the current layer\'s colour is on the ground', `${(stats.share * 100).toFixed(1)}% of the screen`);
+    check(stats[0].colours > 200, 'the level is drawn, not a flat picture', `${stats[0].colours} colours`);
+    check(share > 0.02, 'the layer colour is on the ground', `${(share * 100).toFixed(1)}% of the screen`);
     check(played.inventory.Collected > 0 || played.layers.currentIndex > 0 || played.inventory.Money > 0, 'the autopilot digs', JSON.stringify(played.inventory));
 
     // Frame time of drawn frames under the autopilot (one fixed frame per refresh).
