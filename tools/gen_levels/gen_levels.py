@@ -89,7 +89,7 @@ LEVELS = [
         dirt_per_brick=9,
         # The crossing: where its near shore meets the play area, the direction it runs in (its
         # yaw: 0 runs north), the river's width and the bridge's bricks.
-        crossing={"at": (0.0, 16.0), "yaw": 0, "river": 12.0, "bricks": 26, "banks": 30.0},
+        crossing={"at": (0.0, 16.0), "yaw": 0, "river": 12.0, "bricks": 28, "banks": 30.0},
         trees=[(-12.5, 12.0), (-13.0, 4.0), (12.5, 11.5), (13.0, 2.5), (-13.0, -14.5), (13.0, -15.0),
                (-3.5, 31.0), (4.5, 32.0), (9.0, 30.0), (-10.0, 32.5)],
         decor=[{"kind": "box", "at": (-12.0, -1.0), "width": 4, "depth": 5, "spread": 0.9},
@@ -124,8 +124,8 @@ LEVELS = [
         size=14,
         layers=4,
         thickness=0.18,
-        # Wet sand over coral: pink and orange reefs down to deep violet.
-        layer_colors=["#F1E3C8", "#FFADAD", "#FF7B54", "#8E44AD"],
+        # Coral under the beach: pink and red reefs down to deep violet, bright against the sand.
+        layer_colors=["#FF8FA3", "#FF6B6B", "#C2185B", "#6A1B9A"],
         diamonds_per_layer=30,
         ground_rect=(-19.0, -14.0, 24.0, 14.0),
         start=(12.0, 0.0, 270.0),
@@ -318,7 +318,7 @@ MATERIALS = {
     # The themes' grounds, props and decoration.
     "MatFlowers": ("lit", "#F28482"),
     "MatCactus": ("lit", "#5C8D3E"),
-    "MatBeach": ("lit", "#F6E3B4"),
+    "MatBeach": ("lit", "#E9CF94"),
     "MatBeachWet": ("lit", "#E0C48C"),
     "MatShell": ("lit", "#FFC6D3"),
     "MatAutumnGrass": ("lit", "#A3B35A"),
@@ -1230,7 +1230,9 @@ def hud(L):
 
     for c in copy.get("children", []):
         add_feel(c, c["name"])
-    number = LEVELS.index(L) + 1
+    # The level's number is its place in the list, found by name (a copy of a description, as
+    # the level-scale benchmark makes, counts as the level it copies).
+    number = next((i + 1 for i, M in enumerate(LEVELS) if M["name"] == L["name"]), 1)
     for child in copy.get("children", []):
         if child["name"] == "LevelNumber":
             child["children"][0]["components"][1]["fields"]["text"] = "Level %d" % number
