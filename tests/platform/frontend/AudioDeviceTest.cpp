@@ -153,6 +153,50 @@ TEST_F(AudioDeviceTest, MixesEachVoiceAtItsVolume) {
   std::filesystem::remove(path);
 }
 
+// A loop faded in and out on the speakers ramps sample by sample (no step the size of a frame's
+// change) and ends once faded out.
+TEST_F(AudioDeviceTest, FadesRampSampleBySampleAndAFadedOutVoiceEnds) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("digbridge_fade_" + std::to_string(getpid()) + ".raw")).string();
+  std::filesystem::remove(path);
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  constexpr std::int16_t kLevel = 16000;
+  constexpr float kFade = 0.05f;
+  int rate = 44100, channels = 2;
+  {
+    auto device = OpenWith("disk");
+    ASSERT_TRUE(device);
+    rate = device->DeviceFrequency();
+    channels = device->DeviceChannels();
+    const AudioClip level(1, 44100, std::vector<std::int16_t>(4410, kLevel));  // a steady level
+    VoiceSettings s;
+    s.loop = true;
+    s.fadeIn = kFade;
+    const VoiceId v = device->StartVoice(level, s);
+    SDL_Delay(150);
+    device->FadeVoice(v, 0, kFade);
+    ASSERT_TRUE(WaitFor([&] { return !device->IsVoicePlaying(v); }, 2.0)) << "a voice faded out ends";
+    SDL_Delay(100);  // the device writes out what it mixed
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  const std::size_t frameBytes = 2 * static_cast<std::size_t>(channels);
+  ASSERT_GT(bytes.size(), frameBytes * static_cast<std::size_t>(rate) / 10);
+  int peak = 0, step = 0, previous = 0;
+  for (std::size_t i = 0; i + frameBytes <= bytes.size(); i += frameBytes) {
+    std::int16_t sample;
+    std::memcpy(&sample, &bytes[i], 2);
+    peak = std::max(peak, static_cast<int>(sample));
+    step = std::max(step, std::abs(sample - previous));
+    previous = sample;
+  }
+  EXPECT_NEAR(peak, kLevel, 2) << "full level between the fades";
+  EXPECT_LE(step, static_cast<int>(kLevel / (kFade * static_cast<float>(rate))) + 2) << "a jump in the fade";
+  EXPECT_LE(std::abs(previous), 2) << "silent at the end";
+}
+
 TEST_F(AudioDeviceTest, AudioSourcesPlayThroughTheDeviceOnceItIsTheWorldsBackend) {
   testing_support::TestWorld world;
   auto device = OpenWith("dummy");
