@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 namespace kill_rounds {
 namespace {
@@ -34,6 +36,23 @@ struct Run {
   int out = -1;
 
   Run(const std::vector<std::string>& args, const std::string& errors) {
+    // Everything is made before the fork: the chains run in threads, and a child of a threaded
+    // process may only call what is safe in a signal handler until it execs.
+    std::vector<std::string> words = {"stdbuf", "-oL"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    // stdbuf works by preloading a library, which a sanitizer build's runtime must be told to allow.
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e) {
+      if (std::string_view(*e).rfind("ASAN_OPTIONS=", 0) != 0) variables.emplace_back(*e);
+    }
+    const char* asan = getenv("ASAN_OPTIONS");
+    variables.push_back("ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0");
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     pid = fork();
@@ -41,12 +60,7 @@ struct Run {
       dup2(fds[1], STDOUT_FILENO);
       const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (err >= 0) dup2(err, STDERR_FILENO);
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>("stdbuf"));
-      argv.push_back(const_cast<char*>("-oL"));
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execvp("stdbuf", argv.data());
+      execvpe("stdbuf", argv.data(), envp.data());
       _exit(127);
     }
     close(fds[1]);
