@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stb_image.h>
+
 #include "platform/save/SqliteSaveStore.h"
 #include "support/Process.h"
 
@@ -235,6 +237,38 @@ TEST_F(RunnerTest, TheAutopilotKeepsCompletingLevels) {
     EXPECT_LE(starts[i] - starts[i - 1], kMostBetweenLevels) << "no level completed after " << starts[i - 1] << " s";
   }
   EXPECT_GE(nlohmann::json::parse(Slurp(dump))["levelsCompleted"], kHour / kMostBetweenLevels);
+}
+
+// A level that cannot be loaded (here a designer file cut short) is said, not shown as a blank
+// screen: headless the run ends with the error; in a window the message is drawn on the screen.
+TEST_F(RunnerTest, ALevelThatCannotLoadIsReportedOnTheScreenAndInTheExitCode) {
+  const fs::path assets = dir / "assets";
+  fs::copy(DIG_ASSETS_DIR, assets, fs::copy_options::recursive);
+  std::ofstream(assets / "scenes" / "level_01.json") << "{\"objects\": [";
+  const std::string run =
+      "DIGBRIDGE_ASSETS=" + assets.string() + " " + DIG_BINARY + " --save " + (dir / "s.db").string();
+  testing_support::CommandResult r = testing_support::RunCommand(run + " --headless --frames 30");
+  EXPECT_NE(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("The level \"level_01\" could not be loaded"), std::string::npos) << r.out;
+
+  const fs::path shot = dir / "shot.png";
+  r = testing_support::RunCommand("SDL_VIDEODRIVER=offscreen " + run + " --frames 30 --size 270x480 --screenshot " +
+                                  shot.string());
+  if (r.out.find("No display") != std::string::npos) GTEST_SKIP() << "no offscreen window here: " << r.out;
+  EXPECT_NE(r.code, 0) << r.out;
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(pixels, nullptr) << r.out;
+  // The message's dark background with light text, not the boot scene's plain colour.
+  int dark = 0, light = 0;
+  for (int i = 0; i < w * h; ++i) {
+    const unsigned char* p = pixels + 3 * i;
+    dark += p[0] < 60 && p[1] < 60 && p[2] < 60;
+    light += p[0] > 180 && p[1] > 150;
+  }
+  stbi_image_free(pixels);
+  EXPECT_GT(dark, w * h / 2);
+  EXPECT_GT(light, 100);
 }
 
 }  // namespace

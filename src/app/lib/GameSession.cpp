@@ -43,6 +43,15 @@ std::string AssetsRoot() {
 class LevelWatch : public platform::FrameSystem {
  public:
   int Completed() const { return completed_; }
+  // The first scene that could not be loaded in this run, and why (empty while none failed).
+  const std::string& FailedScene() const { return failedScene_; }
+  const std::string& Failure() const { return failure_; }
+
+  void OnSceneLoadFailed(const std::string& name, const std::string& error) override {
+    if (!failedScene_.empty()) return;
+    failedScene_ = name;
+    failure_ = error;
+  }
   void OnSceneLoaded() override {
     game::GameManager* manager = game::GameManager::Instance();
     if (!manager || manager == listened_) return;
@@ -55,6 +64,7 @@ class LevelWatch : public platform::FrameSystem {
 
   game::GameManager* listened_ = nullptr;
   int completed_ = 0;
+  std::string failedScene_, failure_;
 };
 
 GameSession::GameSession(const Options& options, FrontendFactory makeWindow)
@@ -150,8 +160,24 @@ bool GameSession::Frame() {
   }
   world_->Frame(seconds);
   ++frame_;
+  if (!levels_->FailedScene().empty() && !brokenLevelShown_) ShowBrokenLevel();
   if (window_) EndFrame();
   return code_ == 0 && !Done();
+}
+
+// A level that cannot load leaves the game where it was (the boot scene's plain screen, or a
+// finished level): say so, on the screen where there is one. Headless, the run ends with an error;
+// in a window the message stays until the player closes it, and the run then ends with an error.
+void GameSession::ShowBrokenLevel() {
+  brokenLevelShown_ = true;
+  const std::string text = "The level \"" + levels_->FailedScene() + "\" could not be loaded:\n" + levels_->Failure();
+  std::fprintf(stderr, "digbridge: %s\n", text.c_str());
+  failed_ = true;
+  if (window_) {
+    window_->ShowMessage("Sorry, this level cannot be played.\n\n" + text);
+  } else {
+    code_ = 1;
+  }
 }
 
 // The last frame of a run with a screenshot is taken before it is shown.
@@ -215,6 +241,7 @@ int GameSession::Finish() {
   platform::SaveStore::SetActive(nullptr);
   store_.reset();
   StopSignals::Finished();
+  if (failed_ && code_ == 0) code_ = 1;
   return code_;
 }
 

@@ -63,6 +63,7 @@ class GameSession {
   void OpenWindow();
   bool Done() const;
   void EndFrame();
+  void ShowBrokenLevel();
 
   Options options_;
   FrontendFactory makeWindow_;
@@ -80,6 +81,8 @@ class GameSession {
   int code_ = 0;
   bool started_ = false;
   bool finished_ = false;
+  bool brokenLevelShown_ = false;
+  bool failed_ = false;  // a level could not be loaded: the run ends with an error
 };
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace platform {
 
@@ -25,6 +26,11 @@ class FrameSystem {
   virtual void OnSceneUnloaded() {}
   // A new scene went live.
   virtual void OnSceneLoaded() {}
+  // A requested scene could not be built (the one before it goes on); `error` says why.
+  virtual void OnSceneLoadFailed(const std::string& name, const std::string& error) {
+    (void)name;
+    (void)error;
+  }
 };
 
 }  // namespace platform

@@ -154,6 +154,8 @@ void World::SwitchScene() {
   const SceneBuilder* builder = catalog_.Find(name);
   if (!builder || !(*builder)(*next, error)) {
     Log::Error("scene \"" + name + "\" could not be loaded: " + error);
+    SortSystems();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneLoadFailed(name, error);
     return;  // the current scene goes on
   }
   TearDown(*scene_);
