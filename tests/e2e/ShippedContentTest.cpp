@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,15 +21,10 @@
 #include "game/ui/Indicator.h"
 #include "game/ui/Indicators.h"
 #include "platform/assets/AssetDatabase.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/input/InputTypes.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeInfo.h"
-#include "platform/ui/UiTypes.h"
 #include "support/Process.h"
 #include "support/TestWorld.h"
 
@@ -126,17 +122,8 @@ TEST_F(ShippedContentTest, EveryLevelHoldsItsThreeGuideLinesFromTheVehicle) {
 }
 
 TEST_F(ShippedContentTest, EveryGameComponentTypeStandsInSomeShippedSceneOrTemplate) {
-  // The game's own types are those registered after the engine's.
-  RegisterRenderTypes();
-  RegisterUiTypes();
-  RegisterAudioTypes();
-  RegisterInputTypes();
-  RegisterPhysicsTypes();
-  std::set<std::string> engine;
-  for (const TypeInfo* t : TypeRegistry::Get().All()) {
-    if (t->name == "GameScene") break;
-    engine.insert(t->name);
-  }
+  // The game's own types are the classes of its namespace (in the compiler's name of the type).
+  auto isGame = [](const TypeInfo& t) { return std::string_view(t.type.name()).substr(0, 6) == "N4game"; };
   std::set<std::string> placed;
   for (const char* folder : {"scenes", "templates"}) {
     for (const auto& entry : fs::directory_iterator(fs::path(DIG_ASSETS_DIR) / folder)) {
@@ -146,11 +133,11 @@ TEST_F(ShippedContentTest, EveryGameComponentTypeStandsInSomeShippedSceneOrTempl
   int gameTypes = 0;
   for (const TypeInfo* t : TypeRegistry::Get().All()) {
     // Abstract bases cannot stand anywhere; their kinds are checked through the concrete ones.
-    if (t->category != TypeCategory::Component || !t->create || engine.count(t->name)) continue;
+    if (t->category != TypeCategory::Component || !t->create || !isGame(*t)) continue;
     ++gameTypes;
     EXPECT_TRUE(placed.count(t->name)) << t->name << " is in no shipped scene or template";
   }
-  EXPECT_GT(gameTypes, 0);
+  EXPECT_GT(gameTypes, 40) << "the game's own component types were not told from the engine's";
 }
 
 // A sale makes up to twice the divider's count of bundles at once, and a pile nobody empties keeps
