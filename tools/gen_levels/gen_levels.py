@@ -174,7 +174,8 @@ LEVELS = [
         size=15,
         layers=5,
         thickness=0.16,
-        layer_colors=["#CED4DA", "#ADB5BD", "#8D99AE", "#6C757D", "#495057"],
+        # Sandstone beds under the grey gravel, warm against it, darker with depth.
+        layer_colors=["#F4D58D", "#E9C46A", "#D4A373", "#A98467", "#6C584C"],
         diamonds_per_layer=10,
         ground_rect=(-29.0, -19.0, 20.0, 15.0),
         start=(-13.0, 0.0, 90.0),
