@@ -79,6 +79,11 @@ struct Child {
 
 struct RunnerTest : ::testing::Test {
   fs::path dir;
+  // A copy of the designer files to change, for DIGBRIDGE_ASSETS.
+  fs::path CopyAssets() const {
+    fs::copy(DIG_ASSETS_DIR, dir / "assets", fs::copy_options::recursive);
+    return dir / "assets";
+  }
   void SetUp() override {
     char tmpl[] = "/tmp/digbridge-runner-XXXXXX";
     dir = mkdtemp(tmpl);
@@ -242,8 +247,7 @@ TEST_F(RunnerTest, TheAutopilotKeepsCompletingLevels) {
 // A level that cannot be loaded (here a designer file cut short) is said, not shown as a blank
 // screen: headless the run ends with the error; in a window the message is drawn on the screen.
 TEST_F(RunnerTest, ALevelThatCannotLoadIsReportedOnTheScreenAndInTheExitCode) {
-  const fs::path assets = dir / "assets";
-  fs::copy(DIG_ASSETS_DIR, assets, fs::copy_options::recursive);
+  const fs::path assets = CopyAssets();
   std::ofstream(assets / "scenes" / "level_01.json") << "{\"objects\": [";
   const std::string run =
       "DIGBRIDGE_ASSETS=" + assets.string() + " " + DIG_BINARY + " --save " + (dir / "s.db").string();
@@ -269,6 +273,39 @@ TEST_F(RunnerTest, ALevelThatCannotLoadIsReportedOnTheScreenAndInTheExitCode) {
   stbi_image_free(pixels);
   EXPECT_GT(dark, w * h / 2);
   EXPECT_GT(light, 100);
+}
+
+// A level that starts on foot: the autopilot walks the worker (tagged "Player", with a movement
+// controller of its own) into the vehicle's boarding volume before anything else.
+TEST_F(RunnerTest, TheAutopilotWalksTheWorkerIntoTheVehicleFirst) {
+  const fs::path assets = CopyAssets(), level = assets / "scenes" / "level_01.json";
+  nlohmann::json scene = nlohmann::json::parse(Slurp(level));
+  nlohmann::json worker = {
+      {"name", "Worker"}, {"tag", "Player"}, {"position", {-5, 0, -9}}, {"components", nlohmann::json::array()}};
+  for (nlohmann::json& o : scene["objects"]) {
+    if (o["name"] != "Vehicle") continue;
+    for (nlohmann::json& c : o["components"]) {
+      if (c["type"] == "CharacterBody") {
+        worker["components"].push_back(c);
+        worker["components"].back()["fields"]["radius"] = 0.3;
+      }
+      if (c["type"] == "MovementController") {
+        worker["components"].push_back(c);
+        c["enabled"] = false;  // the vehicle waits for its driver
+      }
+    }
+  }
+  ASSERT_EQ(worker["components"].size(), 2u);
+  scene["objects"].push_back(worker);
+  std::ofstream(level) << scene.dump();
+  const testing_support::CommandResult r = testing_support::RunCommand(
+      "DIGBRIDGE_ASSETS=" + assets.string() + " " + DIG_BINARY +
+      " --headless --autoplay --seconds 6 --scene level_01 --save " + (dir / "s.db").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::size_t board = r.out.find("board the vehicle");
+  ASSERT_NE(board, std::string::npos) << r.out;
+  // Seated, it goes on to the level's work.
+  EXPECT_NE(r.out.find("dig ", board), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "game/core/Helper.h"
 #include "game/core/Inventory.h"
 #include "game/core/UpgradeHandler.h"
+#include "game/player/MovementController.h"
+#include "game/player/VehicleController.h"
 #include "game/production/BrickPickup.h"
 #include "game/production/BrickProductionTrigger.h"
 #include "game/production/Bridge.h"
@@ -147,23 +149,38 @@ void Autopilot::Refresh(platform::Scene& scene) {
   }
   grid_.Build(std::move(dig));
   digVolume_ = vehicle_ ? vehicle_->GetComponent<platform::BoxCollider>() : nullptr;
-  // How high above the ground the money collector reaches (a bundle tagged "Player" touches).
+  // How high above the ground the money collector (the vehicle's part tagged "Player") reaches.
   collectorReach_ = 1.4f;
-  for (platform::SceneObject* root : scene.Roots()) {
-    if (platform::SceneObject* p = FindTagged(*root, game::Money::PLAYER)) {
-      if (const platform::SphereCollider* sphere = p->GetComponent<platform::SphereCollider>()) {
-        const platform::Transform& t = p->GetTransform();
-        const platform::Vec3 scale = t.LossyScale();
-        collectorReach_ = (t.TransformPoint(sphere->Center()).y - t.Position().y) +
-                          sphere->Radius() * std::max({scale.x, scale.y, scale.z});
-      }
-      break;
+  body_ = nullptr;
+  if (vehicle_) {
+    platform::Transform* parent = vehicle_->GetTransform().Parent();
+    body_ = parent ? &parent->GetObject() : vehicle_.Get();
+  }
+  if (platform::SceneObject* p = body_ ? FindTagged(*body_, game::Money::PLAYER) : nullptr) {
+    const platform::Transform& t = p->GetTransform();
+    const float scaleY = t.LossyScale().y;
+    if (const auto* sphere = p->GetComponent<platform::SphereCollider>()) {
+      collectorReach_ = t.TransformPoint(sphere->Center()).y - t.Position().y + sphere->Radius() * scaleY;
+    } else if (const auto* box = p->GetComponent<platform::BoxCollider>()) {
+      collectorReach_ = t.TransformPoint(box->Center()).y - t.Position().y + box->Size().y * 0.5f * scaleY;
     }
   }
   mustLeave_.clear();
   seenLayer_ = -1;
   nearestFrame_ = -1;
   nearestEntry_ = dwellEntry_ = {};
+  // A level that starts on foot: a worker (tagged "Player", with a movement controller of its own)
+  // walks into the vehicle's boarding volume first.
+  boarding_ = FindFirst<game::VehicleController>(scene);
+  worker_ = nullptr;
+  std::vector<platform::Ref<game::MovementController>> walkers;
+  Collect(scene, walkers);
+  for (const auto& w : walkers) {
+    if (w->GetObject().CompareTag(game::VehicleController::PLAYER) && &w->GetObject() != body_.Get()) {
+      worker_ = w;
+      break;
+    }
+  }
   // Brick stations of either kind (a plain one, or one that makes a brick a step).
   brickStations_.clear();
   std::vector<platform::Ref<game::BrickProductionTrigger>> bricks;
@@ -252,8 +269,15 @@ Autopilot::Target Autopilot::NearestDiggable() {
   return nearest_;
 }
 
+bool Autopilot::OnFoot() const {
+  const game::VehicleController* v = boarding_.Get();
+  const game::MovementController* w = worker_.Get();
+  return v && w && !v->Worker() && w->IsActiveAndEnabled();
+}
+
 bool Autopilot::Arrived(Goal goal, const Target& target, const platform::Vec3& at) const {
   if (!target.valid) return true;
+  if (goal == Goal::Board) return false;  // on until seated
   if (goal == Goal::Dig && (nearestEntry_.piece || nearestEntry_.chunk)) return InDiggingVolume(target.position, 0.15f);
   return FlatDistanceSqr(at, target.position) <= kArrive * kArrive;
 }
@@ -428,6 +452,11 @@ Autopilot::Target Autopilot::TargetOf(Goal goal) {
       return at(upgradeZone_);
     case Goal::Burst:
       return HolderWithin(-1);
+    case Goal::Board: {
+      const platform::BoxCollider* box = boarding_->GetComponent<platform::BoxCollider>();
+      const platform::Transform& t = boarding_->GetTransform();
+      return {true, box ? t.TransformPoint(box->Center()) : t.Position()};
+    }
     case Goal::CollectMoney: {
       Target best;
       float bestD = 0;
@@ -461,7 +490,8 @@ void Autopilot::Announce(Goal goal) {
   std::fflush(stdout);
 }
 
-void Autopilot::Steer(platform::InputDevices& devices, const Target& target, bool arrived) {
+void Autopilot::Steer(platform::InputDevices& devices, const platform::Transform& mover, const Target& target,
+                      bool arrived) {
   if (!fingerDown_) {
     // Put the finger down where no interface is (an open panel would swallow the whole touch).
     static constexpr platform::Vec2 kSpots[] = {{270, 300}, {270, 520}, {120, 700}, {420, 700}, {270, 150}};
@@ -474,8 +504,8 @@ void Autopilot::Steer(platform::InputDevices& devices, const Target& target, boo
     return;
   }
   platform::Vec2 drag(0, 0);
-  if (target.valid && vehicle_ && !arrived) {
-    const platform::Transform& vehicle = vehicle_->GetTransform();
+  if (target.valid && !arrived) {
+    const platform::Transform& vehicle = mover;
     const platform::Vec3 at = vehicle.Position();
     float dx = target.position.x - at.x, dz = target.position.z - at.z;
     float len = std::sqrt(dx * dx + dz * dz);
@@ -523,9 +553,11 @@ void Autopilot::Feed(platform::InputDevices& devices) {
   if (sceneFrames_ == 2 || sceneFrames_ == 60) Collect(scene, holders_);
   if (!vehicle_) return;
   const double now = platform::Time::CurrentTime();
-  const platform::Vec3 at = vehicle_->GetTransform().Position();
+  const bool onFoot = OnFoot();
+  const platform::Transform& mover = onFoot ? worker_->GetTransform() : vehicle_->GetTransform();
+  const platform::Vec3 at = mover.Position();
 
-  Goal goal = Choose();
+  Goal goal = onFoot ? Goal::Board : Choose();
   Target target = TargetOf(goal);
   if (goal != Goal::Idle && !target.valid) goal = Goal::Idle;
   const bool arrived = Arrived(goal, target, at);
@@ -561,7 +593,7 @@ void Autopilot::Feed(platform::InputDevices& devices) {
       return;
     }
   }
-  Steer(devices, target, goal == Goal::Unstick ? false : arrived);
+  Steer(devices, mover, target, goal == Goal::Unstick ? false : arrived);
 }
 
 }  // namespace app

@@ -26,6 +26,8 @@ class Inventory;
 class Loader;
 class Money;
 class MoneyProduction;
+class MovementController;
+class VehicleController;
 class UpgradeButton;
 class UpgradeHandler;
 class UpgradeTrigger;
@@ -109,13 +111,19 @@ class Autopilot : public platform::InputSource {
   // True for a bundle lying on the pile within the collector's reach.
   bool WithinReach(const game::Money& bundle) const;
   void Announce(Goal goal);
-  // Drags the finger toward the target (lifted off it once arrived).
-  void Steer(platform::InputDevices& devices, const Target& target, bool arrived);
+  // Drags the finger so that `mover` (the vehicle, or the worker on foot) goes to the target; the
+  // finger rests once arrived.
+  void Steer(platform::InputDevices& devices, const platform::Transform& mover, const Target& target, bool arrived);
+  // True while a worker walks and the vehicle's seat is empty: boarding comes first.
+  bool OnFoot() const;
 
   platform::InputDevices* devices_ = nullptr;
   const platform::Scene* scene_ = nullptr;
   std::int64_t sceneFrames_ = 0;
-  platform::Ref<platform::SceneObject> vehicle_;
+  platform::Ref<platform::SceneObject> vehicle_;  // the vehicle's part tagged "Loader"
+  platform::Ref<platform::SceneObject> body_;     // the vehicle itself (the part's parent)
+  platform::Ref<game::VehicleController> boarding_;
+  platform::Ref<game::MovementController> worker_;
   game::Inventory* inventory_ = nullptr;
   DigGrid grid_;
   platform::Ref<platform::BoxCollider> digVolume_;  // the vehicle's trigger that breaks pieces
