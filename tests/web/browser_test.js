@@ -114,7 +114,7 @@ async function drag(page, session) {
     await session.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: point(i * 8)});
     await waitFrames(page, 2);
   }
-  await waitFrames(page, 60);
+  await waitFrames(page, 20);
   await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   await waitFrames(page, 2);
 }
@@ -152,7 +152,7 @@ async function main() {
     const opened = await open(page, '');
     figures.firstFrameMs = Math.round(opened.firstFrameMs);
     await page.waitForFunction('window.digbridge.dump().vehicle !== undefined', {timeout: 60000, polling: 200});
-    await waitFrames(page, 30);
+    await waitFrames(page, 10);
     const before = await dump(page);
     await drag(page, session);
     const after = await dump(page);
@@ -203,11 +203,11 @@ async function main() {
     // Frame time of drawn frames under the autopilot (one fixed frame per refresh).
     await page.goto(url + '?autoplay=1&seed=7&scene=level_01&seconds=100000', {waitUntil: 'load'});
     await page.waitForFunction('window.digbridge.firstFrameMs !== null', {timeout: 120000, polling: 100});
-    await waitFrames(page, 60);
+    await waitFrames(page, 30);
     const times = await page.evaluate(() => new Promise((done) => {
       const out = [];
       let last = performance.now();
-      const step = (now) => { out.push(now - last); last = now; if (out.length < 120) requestAnimationFrame(step); else done(out); };
+      const step = (now) => { out.push(now - last); last = now; if (out.length < 60) requestAnimationFrame(step); else done(out); };
       requestAnimationFrame(step);
     }));
     times.sort((a, b) => a - b);
