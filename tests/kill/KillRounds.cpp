@@ -13,19 +13,20 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string_view>
+
+#include "support/Process.h"
 
 namespace kill_rounds {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using testing_support::ReadFile;
 
 const char* const kKeys[] = {"Speed", "Capacity", "Power", "money", "Progress", "Scene"};
 
@@ -76,13 +77,6 @@ struct Run {
     return status;
   }
 };
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // What the store holds, read the way an outside tool would, changing nothing.
 struct Stored {
@@ -155,10 +149,10 @@ std::string CheckResume(const Options& o, const std::string& save, const Stored&
   while (read(run.out, buffer, sizeof buffer) > 0) {
   }
   const int status = run.Wait();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the next start failed: " + ReadText(errors);
-  const std::string said = ReadText(errors);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the next start failed: " + ReadFile(errors);
+  const std::string said = ReadFile(errors);
   if (said.find("save") != std::string::npos) return "the next start complained: " + said;
-  const nlohmann::json d = nlohmann::json::parse(ReadText(dump), nullptr, false);
+  const nlohmann::json d = nlohmann::json::parse(ReadFile(dump), nullptr, false);
   if (d.is_discarded()) return "the next start wrote no dump";
   auto number = [&](const char* object, const char* key) { return d.contains(object) ? d[object].value(key, -1) : -1; };
   const int layers = number("layers", "count");
@@ -272,7 +266,7 @@ Counts RunChain(const Options& o) {
       ++counts.endedFirst;
     } else if (!killed) {
       counts.faults.push_back("round " + std::to_string(round) +
-                              ": the game failed: " + ReadText(o.folder + "/play.err"));
+                              ": the game failed: " + ReadFile(o.folder + "/play.err"));
     } else {
       ++counts.endedFirst;  // the kill came as it was exiting
     }
@@ -300,7 +294,7 @@ Counts RunChain(const Options& o) {
 
 std::vector<std::string> LevelsOf(const std::string& assetsFolder) {
   std::vector<std::string> levels;
-  const nlohmann::json index = nlohmann::json::parse(ReadText(assetsFolder + "/scenes/index.json"), nullptr, false);
+  const nlohmann::json index = nlohmann::json::parse(ReadFile(assetsFolder + "/scenes/index.json"), nullptr, false);
   if (index.is_discarded() || !index.contains("scenes")) return levels;
   for (const nlohmann::json& scene : index["scenes"]) {
     const std::string name = scene.value("name", "");

@@ -6,8 +6,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "KillRounds.h"
+#include "support/Process.h"
 
 namespace {
 
@@ -31,13 +30,6 @@ struct Folder {
     fs::remove_all(path, ec);
   }
 };
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(KillTest, NoKillLosesOrTearsASaveAndTheNextStartResumesIt) {
   constexpr int kChains = 3, kRoundsEach = 10;
@@ -80,22 +72,21 @@ void PlaysOnAndSaysOnce(const std::string& prepare, const Folder& scratch) {
                     errors = scratch.path + "/errors.txt";
   fs::create_directories(dir);
   // A save to start from, made where saving works.
-  ASSERT_EQ(std::system((std::string(DIG_BINARY) + " --headless --autoplay --seconds 20 --save " + scratch.path +
-                         "/seed.db >/dev/null 2>&1")
-                            .c_str()),
-            0);
+  const testing_support::CommandResult seed = testing_support::RunCommand(
+      std::string(DIG_BINARY) + " --headless --autoplay --seconds 20 --save " + scratch.path + "/seed.db");
+  ASSERT_EQ(seed.code, 0) << seed.out;
   const int code =
       InOwnMounts("mount -t tmpfs -o size=256k tmpfs " + dir + "; cp " + scratch.path + "/seed.db " + dir +
                   "/save.db; " + prepare + "; " + DIG_BINARY + " --headless --autoplay --seconds 60 --save " + dir +
                   "/save.db --dump " + dump + " >/dev/null 2>" + errors);
   if (code == -1) GTEST_SKIP() << "no mount namespace can be made here (unshare -rm), so no small disk to fill";
-  EXPECT_EQ(code, 0) << ReadText(errors);
-  const std::string said = ReadText(errors);
+  EXPECT_EQ(code, 0) << testing_support::ReadFile(errors);
+  const std::string said = testing_support::ReadFile(errors);
   std::size_t lines = 0;
   for (std::size_t at = said.find("save file"); at != std::string::npos; at = said.find("save file", at + 1)) ++lines;
   EXPECT_EQ(lines, 1u) << said;
   EXPECT_NE(said.find("goes on from it"), std::string::npos) << "the save it could not write was still read: " << said;
-  const nlohmann::json d = nlohmann::json::parse(ReadText(dump), nullptr, false);
+  const nlohmann::json d = nlohmann::json::parse(testing_support::ReadFile(dump), nullptr, false);
   ASSERT_FALSE(d.is_discarded()) << "no dump";
   EXPECT_GE(d.value("time", 0.0), 59.9) << "the minute was played";
 }
