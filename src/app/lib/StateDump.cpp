@@ -71,49 +71,62 @@ void CaptureUi(platform::World& world, Json& j) {
 
 }  // namespace
 
+// Sections of the game part, one function each (in the order they appear in the file): add a
+// section as a function beside these and call it from CaptureGame.
+namespace {
+
+// The level's state, once a level's game manager exists.
+void CaptureLevel(Json& j) {
+  game::GameManager* manager = game::GameManager::Instance();
+  if (!manager) return;
+  platform::AssetDatabase& db = platform::AssetDatabase::Get();
+  if (auto* inventory = db.LoadDataAsset<game::Inventory>("Inventory")) {
+    j["inventory"] = {
+        {"Collected", inventory->Collected()}, {"Money", inventory->Money()}, {"Capacity", inventory->Capacity()}};
+  }
+  if (auto* upgrades = db.LoadDataAsset<game::UpgradeHandler>("UpgradeHandler")) {
+    j["upgrades"] = {{"Speed", upgrades->SpeedUpgradeLevel()},
+                     {"Capacity", upgrades->CapacityUpgradeLevel()},
+                     {"Power", upgrades->PowerUpgradeLevel()}};
+  }
+  j["layers"] = {{"currentIndex", manager->CurrentIndex()}, {"count", manager->LayerCount()}};
+}
+
+// The bridge, the carried stack (and where the vehicle is), the yard and the money pile.
+void CaptureProduction(platform::World& world, Json& j) {
+  if (auto* bridge = FindInScene<game::Bridge>(world)) {
+    j["bridge"] = {{"progressIndex", bridge->ProgressIndex()},
+                   {"bricks", bridge->BrickCount()},
+                   {"complete", bridge->IsComplete()}};
+  }
+  if (auto* loader = FindInScene<game::Loader>(world)) {
+    j["stack"] = loader->CarriedCount();
+    // Where the vehicle is (its carried stack rides on it): drives and replays are checked by it.
+    const platform::Vec3 p = loader->GetTransform().Position();
+    j["vehicle"] = {p.x, p.y, p.z};
+  }
+  if (auto* yard = FindInScene<game::Production>(world)) {
+    int n = 0;
+    for (const game::ProductPlace& p : yard->ProductPlaces) n += p.Populated ? 1 : 0;
+    j["yard"] = n;
+  }
+  if (auto* pile = FindInScene<game::MoneyProduction>(world)) {
+    int n = 0;
+    for (const auto& m : pile->MoneyPool()) n += m && m->GetObject().ActiveInHierarchy() ? 1 : 0;
+    j["pile"] = n;
+  }
+}
+
+}  // namespace
+
 void StateDump::CaptureGame(platform::World& world) {
   Json j;
   j["scene"] = world.ActiveSceneName();
   j["frame"] = world.FrameIndex();
   j["time"] = platform::Time::CurrentTime();
   j["levelsCompleted"] = levelsCompleted_;
-  // The level's state exists once a level's game manager does.
-  game::GameManager* manager = game::GameManager::Instance();
-  if (manager) {
-    platform::AssetDatabase& db = platform::AssetDatabase::Get();
-    if (auto* inventory = db.LoadDataAsset<game::Inventory>("Inventory")) {
-      j["inventory"] = {
-          {"Collected", inventory->Collected()}, {"Money", inventory->Money()}, {"Capacity", inventory->Capacity()}};
-    }
-    if (auto* upgrades = db.LoadDataAsset<game::UpgradeHandler>("UpgradeHandler")) {
-      j["upgrades"] = {{"Speed", upgrades->SpeedUpgradeLevel()},
-                       {"Capacity", upgrades->CapacityUpgradeLevel()},
-                       {"Power", upgrades->PowerUpgradeLevel()}};
-    }
-    j["layers"] = {{"currentIndex", manager->CurrentIndex()}, {"count", manager->LayerCount()}};
-  }
-  auto find = [&world](auto* typed) { return FindInScene<std::remove_pointer_t<decltype(typed)>>(world); };
-  if (auto* bridge = find(static_cast<game::Bridge*>(nullptr))) {
-    j["bridge"] = {{"progressIndex", bridge->ProgressIndex()},
-                   {"bricks", bridge->BrickCount()},
-                   {"complete", bridge->IsComplete()}};
-  }
-  if (auto* loader = find(static_cast<game::Loader*>(nullptr))) {
-    j["stack"] = loader->CarriedCount();
-    // Where the vehicle is (its carried stack rides on it): drives and replays are checked by it.
-    const platform::Vec3 p = loader->GetTransform().Position();
-    j["vehicle"] = {p.x, p.y, p.z};
-  }
-  if (auto* yard = find(static_cast<game::Production*>(nullptr))) {
-    int n = 0;
-    for (const game::ProductPlace& p : yard->ProductPlaces) n += p.Populated ? 1 : 0;
-    j["yard"] = n;
-  }
-  if (auto* pile = find(static_cast<game::MoneyProduction*>(nullptr))) {
-    int n = 0;
-    for (const auto& m : pile->MoneyPool()) n += m && m->GetObject().ActiveInHierarchy() ? 1 : 0;
-    j["pile"] = n;
-  }
+  CaptureLevel(j);
+  CaptureProduction(world, j);
   CaptureUi(world, j);
   game_ = j.dump();
 }
