@@ -94,9 +94,23 @@ float SegmentBoxDistance2(const Segment& s, const ShapeVolume& box) {
   return std::min({f1, f2, at(0), at(1)});
 }
 
-// Separating axes of two oriented boxes of half extents ea and eb: the three faces of each and
-// the nine edge pairs.
-bool BoxesOverlap(const ShapeVolume& a, const btVector3& ea, const ShapeVolume& b, const btVector3& eb) {
+Overlapping Closer(float distance2, float reach) {
+  return distance2 < reach * reach ? Overlapping::Yes : Overlapping::No;
+}
+
+// Two rounded boxes, by separating axes (the three faces of each and the nine edge pairs) in one
+// pass for two sizes of each box: grown by the whole margin it holds the rounded box (an axis that
+// separates those separates the rounded ones), grown by margin / sqrt(3) it lies inside it (when no
+// axis separates those, the rounded ones overlap). A projection's radius is linear in the extents,
+// so each axis is measured once for the cores and once for the margins' growth.
+Overlapping RoundedBoxesOverlap(const ShapeVolume& a, const ShapeVolume& b) {
+  constexpr float kInner = 0.57735f;
+  // Too far apart for even the spheres around the outer boxes.
+  const btVector3 d = b.pose.getOrigin() - a.pose.getOrigin();
+  const float reach = (a.core + btVector3(a.margin, a.margin, a.margin)).length() +
+                      (b.core + btVector3(b.margin, b.margin, b.margin)).length();
+  if (d.length2() >= reach * reach) return Overlapping::No;
+
   const btMatrix3x3& ba = a.pose.getBasis();
   const btMatrix3x3& bb = b.pose.getBasis();
   float r[3][3], absR[3][3];
@@ -107,15 +121,27 @@ bool BoxesOverlap(const ShapeVolume& a, const btVector3& ea, const ShapeVolume& 
       absR[i][j] = std::abs(r[i][j]) + kEpsilon;
     }
   }
-  const btVector3 d = b.pose.getOrigin() - a.pose.getOrigin();
   const float t[3] = {d.dot(ba.getColumn(0)), d.dot(ba.getColumn(1)), d.dot(ba.getColumn(2))};
+  const btVector3& ea = a.core;
+  const btVector3& eb = b.core;
+  const float ma = a.margin, mb = b.margin;
+  bool sure = true;  // no axis has separated the inner boxes
+  // One axis: the centres' distance along it against the cores' radius plus the growth's (ga, gb:
+  // the growth's radius per unit of margin). False when it separates the outer boxes.
+  auto apart = [&](float distance, float coreRadius, float ga, float gb) {
+    const float growth = ga * ma + gb * mb;
+    if (distance >= coreRadius + growth) return true;
+    if (distance >= coreRadius + growth * kInner) sure = false;
+    return false;
+  };
   for (int i = 0; i < 3; ++i) {
     const float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
-    if (std::abs(t[i]) >= ea[i] + rb) return false;
+    if (apart(std::abs(t[i]), ea[i] + rb, 1, absR[i][0] + absR[i][1] + absR[i][2])) return Overlapping::No;
   }
   for (int j = 0; j < 3; ++j) {
     const float ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
-    if (std::abs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) >= ra + eb[j]) return false;
+    const float distance = std::abs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]);
+    if (apart(distance, ra + eb[j], absR[0][j] + absR[1][j] + absR[2][j], 1)) return Overlapping::No;
   }
   for (int i = 0; i < 3; ++i) {
     const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
@@ -123,24 +149,11 @@ bool BoxesOverlap(const ShapeVolume& a, const btVector3& ea, const ShapeVolume& 
       const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
       const float ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
       const float rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
-      if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) >= ra + rb) return false;
+      const float distance = std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]);
+      if (apart(distance, ra + rb, absR[i2][j] + absR[i1][j], absR[i][j2] + absR[i][j1])) return Overlapping::No;
     }
   }
-  return true;
-}
-
-Overlapping Closer(float distance2, float reach) {
-  return distance2 < reach * reach ? Overlapping::Yes : Overlapping::No;
-}
-
-// A rounded box holds the box grown by margin / sqrt(3) on every side (a cube that fits in the
-// rounding's ball) and lies inside the one grown by the whole margin.
-Overlapping RoundedBoxesOverlap(const ShapeVolume& a, const ShapeVolume& b) {
-  constexpr float kInner = 0.57735f;
-  const btVector3 ga(a.margin, a.margin, a.margin), gb(b.margin, b.margin, b.margin);
-  if (!BoxesOverlap(a, a.core + ga, b, b.core + gb)) return Overlapping::No;
-  if (BoxesOverlap(a, a.core + ga * kInner, b, b.core + gb * kInner)) return Overlapping::Yes;
-  return Overlapping::Unsure;
+  return sure ? Overlapping::Yes : Overlapping::Unsure;
 }
 
 }  // namespace
