@@ -123,7 +123,7 @@ BulletWorld::~BulletWorld() {
     p->set = -1;
     p->leaf = nullptr;
     p->waiting = false;
-    p->listedWaiting = false;
+    p->waitingIndex = -1;
   }
 }
 
@@ -148,8 +148,8 @@ void BulletWorld::File(ColliderProxy& p) {
     p.leaf = trees_[set].insert(BoxOf(p), &p);
   } else {
     p.waiting = true;
-    if (!p.listedWaiting) {
-      p.listedWaiting = true;
+    if (p.waitingIndex < 0) {
+      p.waitingIndex = static_cast<int>(waiting_.size());
       waiting_.push_back(&p);
     }
   }
@@ -166,7 +166,8 @@ void BulletWorld::Flush() {
   if (waiting_.empty()) return;
   std::size_t added[kSetCount] = {};
   for (ColliderProxy* p : waiting_) {
-    p->listedWaiting = false;
+    if (!p) continue;  // removed while it waited
+    p->waitingIndex = -1;
     if (!p->waiting) continue;
     p->waiting = false;
     p->leaf = trees_[p->set].insert(BoxOf(*p), p);
@@ -226,9 +227,9 @@ void BulletWorld::Remove(ColliderProxy& p) {
   if (!p.world) return;
   Disable(p);
   if (p.leaf) trees_[p.set].remove(p.leaf);
-  if (p.listedWaiting) waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &p), waiting_.end());
+  if (p.waitingIndex >= 0) waiting_[static_cast<std::size_t>(p.waitingIndex)] = nullptr;
   p.leaf = nullptr;
-  p.listedWaiting = false;
+  p.waitingIndex = -1;
   p.set = -1;
   ColliderProxy* last = all_.back();
   all_[static_cast<std::size_t>(p.allIndex)] = last;

@@ -44,7 +44,7 @@ class ColliderProxy {
   int set = -1;                     // the world's set it was last filed in (-1: none)
   btDbvtNode* leaf = nullptr;       // its leaf in that set's tree (parked while disabled)
   bool waiting = false;             // a static enabled since the last query, waiting for its tree
-  bool listedWaiting = false;       // on the world's list of those
+  int waitingIndex = -1;            // its place on the world's list of those (-1: not on it)
 
  private:
   void Build(const Collider::Geometry& g);
