@@ -1,5 +1,6 @@
 #include "platform/assets/FieldWriter.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/scene/Calls.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/DataAsset.h"
+#include "platform/scene/FieldKinds.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateRef.h"
 #include "platform/scene/Transform.h"
@@ -58,48 +60,37 @@ Json RefTo(const Referenceable* target, const SceneObject* root) {
   return Json{{"ref", PathOf(*o, root)}};
 }
 
+// A plain value in its kind's notation. Kinds that hold no more than a float write the shortest
+// decimal of the float.
+Json PlainToJson(const PlainKind& k, const void* addr) {
+  if (k.notation == Notation::Text) return *static_cast<const std::string*>(addr);
+  double n[4] = {0, 0, 0, 1};
+  k.get(addr, n);
+  auto part = [&](std::size_t i) -> Json {
+    switch (k.notation) {
+      case Notation::Bool:
+        return n[i] != 0;
+      case Notation::Int:
+      case Notation::Integers:
+        return static_cast<int>(n[i]);
+      case Notation::EulerDegrees:
+        return Degrees(static_cast<float>(n[i]));
+      default:
+        return k.limit <= FLT_MAX ? Number(static_cast<float>(n[i])) : Json(n[i]);
+    }
+  };
+  if (k.notation == Notation::Bool || k.notation == Notation::Int || k.notation == Notation::Number) return part(0);
+  Json out = Json::array();
+  for (std::size_t i = 0; i < k.parts; ++i) out.push_back(part(i));
+  return out;
+}
+
 }  // namespace
 
 Json FieldWriter::ValueToJson(const ValueType& t, const void* addr, const SceneObject* root) {
   switch (t.kind) {
-    case ValueKind::Bool:
-      return *static_cast<const bool*>(addr);
-    case ValueKind::Int:
-      return *static_cast<const int*>(addr);
-    case ValueKind::Float:
-      return Number(*static_cast<const float*>(addr));
-    case ValueKind::Double:
-      return *static_cast<const double*>(addr);
-    case ValueKind::String:
-      return *static_cast<const std::string*>(addr);
-    case ValueKind::Vec2: {
-      const Vec2& v = *static_cast<const Vec2*>(addr);
-      return Json::array({Number(v.x), Number(v.y)});
-    }
-    case ValueKind::Vec3: {
-      const Vec3& v = *static_cast<const Vec3*>(addr);
-      return Json::array({Number(v.x), Number(v.y), Number(v.z)});
-    }
-    case ValueKind::Vec4: {
-      const Vec4& v = *static_cast<const Vec4*>(addr);
-      return Json::array({Number(v.x), Number(v.y), Number(v.z), Number(v.w)});
-    }
-    case ValueKind::Vec2i: {
-      const Vec2i& v = *static_cast<const Vec2i*>(addr);
-      return Json::array({v.x, v.y});
-    }
-    case ValueKind::Vec3i: {
-      const Vec3i& v = *static_cast<const Vec3i*>(addr);
-      return Json::array({v.x, v.y, v.z});
-    }
-    case ValueKind::Quat: {
-      const Vec3 e = math::EulerAngles(*static_cast<const Quat*>(addr));
-      return Json::array({Degrees(e.x), Degrees(e.y), Degrees(e.z)});
-    }
-    case ValueKind::Color: {
-      const Color& c = *static_cast<const Color*>(addr);
-      return Json::array({Number(c.r), Number(c.g), Number(c.b), Number(c.a)});
-    }
+    case ValueKind::Plain:
+      return PlainToJson(*t.plain, addr);
     case ValueKind::Enum: {
       const int v = t.getInt(addr);
       for (const auto& [name, value] : t.enumInfo->values) {

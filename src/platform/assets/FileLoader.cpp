@@ -16,6 +16,7 @@
 #include "platform/scene/Calls.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/DataAsset.h"
+#include "platform/scene/FieldKinds.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateRef.h"
@@ -45,29 +46,26 @@ std::string ReadIntValue(const Json& j, int& out) {
   return {};
 }
 
-// A number that a float holds (finite), or an error text.
-std::string ReadFloatValue(const Json& j, float& out) {
-  if (!j.IsNumber()) return "expected float" + Got(j);
-  const double d = j.GetDouble();
-  if (!(std::fabs(d) <= FLT_MAX)) return "value " + FieldLimits::Number(d) + " is out of range for float";
-  out = static_cast<float>(d);
-  return {};
+// A plain kind's notation in messages: "Vec3 [x, y, z]", "rotation in Euler degrees [x, y, z]".
+std::string ShapeOf(const PlainKind& k) {
+  if (k.notation == Notation::EulerDegrees) return std::string(k.name) + " in Euler degrees [x, y, z]";
+  static const char* axes[] = {"x", "y", "z", "w"};
+  std::string s = std::string(k.name) + " [";
+  for (std::size_t i = 0; i < k.parts; ++i) s += std::string(i ? ", " : "") + axes[i];
+  return s + "]";
 }
 
-// n numbers in an array (integers only when `integers`), or an error text naming the shape. Each
-// must fit the element's type (int, or float).
-std::string ReadNumbers(const Json& j, std::size_t n, bool integers, const std::string& shape, double* out) {
-  if (!j.IsArray() || j.Size() != n) return "expected " + shape + Got(j);
+// Numbers of an array, each within what one part of the kind holds; or an error text.
+std::string ReadParts(const PlainKind& k, const Json& j, std::size_t n, double* out) {
+  const bool integers = k.notation == Notation::Integers;
   for (std::size_t i = 0; i < n; ++i) {
     const Json& e = j[static_cast<rapidjson::SizeType>(i)];
     if (integers ? !json::IsInteger(e) : !e.IsNumber()) {
-      return "expected " + shape + ", got " + KindOf(e) + " at index " + std::to_string(i);
+      return "expected " + ShapeOf(k) + ", got " + KindOf(e) + " at index " + std::to_string(i);
     }
     out[i] = e.GetDouble();
-    const double limit = integers ? static_cast<double>(INT_MAX) : static_cast<double>(FLT_MAX);
-    if (!(std::fabs(out[i]) <= limit) || (integers && out[i] < INT_MIN)) {
-      return std::string("value at index ") + std::to_string(i) + " is out of range for " +
-             (integers ? "int" : "float");
+    if (!(std::fabs(out[i]) <= k.limit) && !(integers && out[i] == -k.limit - 1)) {
+      return "value at index " + std::to_string(i) + " is out of range for " + (integers ? "int" : "float");
     }
   }
   return {};
@@ -80,29 +78,25 @@ int HexDigit(char c) {
   return -1;
 }
 
-const char* kColorShape = "Color [r, g, b], [r, g, b, a] or \"#RRGGBB\" / \"#RRGGBBAA\"";
-
-// A colour from an array of 3-4 floats or a hex text; `range` is set when a channel lies outside 0..1.
-std::string ReadColor(const Json& j, Color& out, bool& range) {
+// A colour from an array of 3-4 numbers or a hex text; `range` is set when a channel lies outside 0..1.
+std::string ReadColor(const PlainKind& k, const Json& j, double* out, bool& range) {
   range = false;
+  const std::string shape = "expected Color [r, g, b], [r, g, b, a] or \"#RRGGBB\" / \"#RRGGBBAA\"";
   if (j.IsString()) {
-    const std::string s = json::String(j);
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-      return std::string("expected ") + kColorShape + ", got " + Quoted(s);
-    float ch[4] = {0, 0, 0, 1};
+    const std::string_view s = json::Text(j);
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return shape + ", got " + Quoted(s);
     for (std::size_t i = 1, c = 0; i < s.size(); i += 2, ++c) {
       const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-      if (hi < 0 || lo < 0) return std::string("expected ") + kColorShape + ", got " + Quoted(s);
-      ch[c] = static_cast<float>(hi * 16 + lo) / 255.0f;
+      if (hi < 0 || lo < 0) return shape + ", got " + Quoted(s);
+      out[c] = (hi * 16 + lo) / 255.0;
     }
-    out = Color(ch[0], ch[1], ch[2], ch[3]);
     return {};
   }
-  if (!j.IsArray() || (j.Size() != 3 && j.Size() != 4)) return std::string("expected ") + kColorShape + Got(j);
-  double v[4] = {0, 0, 0, 1};
-  if (std::string e = ReadNumbers(j, j.Size(), false, kColorShape, v); !e.empty()) return e;
-  for (double c : v) range = range || c < 0 || c > 1;
-  out = Color(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3]));
+  if (!j.IsArray() || (j.Size() != 3 && j.Size() != 4)) return shape + Got(j);
+  if (std::string e = ReadParts(k, j, j.Size(), out); !e.empty()) {
+    return e.rfind("expected", 0) == 0 ? shape + e.substr(e.find(", got")) : e;
+  }
+  for (std::size_t i = 0; i < 4; ++i) range = range || out[i] < 0 || out[i] > 1;
   return {};
 }
 
@@ -330,8 +324,8 @@ SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* p
 
 void FileLoader::ReadPlacement(SceneObject& o, std::string_view k, const Json& v) {
   double n[3];
-  const char* shape = k == "rotation" ? "Euler degrees [x, y, z]" : "Vec3 [x, y, z]";
-  std::string e = ReadNumbers(v, 3, false, shape, n);
+  const PlainKind& kind = k == "rotation" ? *PlainKindOf<Quat>() : *PlainKindOf<Vec3>();
+  std::string e = v.IsArray() && v.Size() == 3 ? ReadParts(kind, v, 3, n) : "expected " + ShapeOf(kind) + Got(v);
   if (e.empty()) e = FieldLimits::CheckExtent(n, 3);
   if (!e.empty()) return Fault(DisplayOf(&o), Quoted(k) + ": " + e);
   const Vec3 v3(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]));
@@ -481,21 +475,8 @@ void FileLoader::ReadValue(const ValueType& t, void* addr, const Json& j, const 
                            const FieldInfo* info) {
   const ValueRead r{t, addr, j, field, where, info};
   switch (t.kind) {
-    case ValueKind::Bool:
-    case ValueKind::Int:
-    case ValueKind::Float:
-    case ValueKind::Double:
-    case ValueKind::String:
-      return ReadScalar(r);
-    case ValueKind::Vec2:
-    case ValueKind::Vec3:
-    case ValueKind::Vec4:
-    case ValueKind::Vec2i:
-    case ValueKind::Vec3i:
-    case ValueKind::Quat:
-      return ReadVector(r);
-    case ValueKind::Color:
-      return ReadColorField(r);
+    case ValueKind::Plain:
+      return ReadPlain(r);
     case ValueKind::Enum:
       return ReadEnum(r);
     case ValueKind::Ref:
@@ -517,34 +498,30 @@ void FileLoader::ValueFault(const ValueRead& r, const std::string& what, bool er
   Fault(r.where, "field " + Quoted(r.field) + ": " + what, error);
 }
 
-void FileLoader::ReadScalar(const ValueRead& r) {
+void FileLoader::ReadPlain(const ValueRead& r) {
+  const PlainKind& k = *r.t.plain;
   const Json& j = r.j;
-  switch (r.t.kind) {
-    case ValueKind::Bool:
+  double n[4] = {0, 0, 0, 1};
+  std::string e;
+  switch (k.notation) {
+    case Notation::Bool:
       if (!j.IsBool()) return ValueFault(r, "expected bool" + Got(j));
-      *static_cast<bool*>(r.addr) = j.GetBool();
-      return;
-    case ValueKind::Int: {
+      n[0] = j.GetBool() ? 1 : 0;
+      break;
+    case Notation::Int: {
       int v = 0;
-      if (std::string e = ReadIntValue(j, v); !e.empty()) return ValueFault(r, e);
-      if (std::string e = FieldLimits::CheckNumber(r.field, v, true); !e.empty()) return ValueFault(r, e);
-      *static_cast<int*>(r.addr) = v;
-      return;
+      e = ReadIntValue(j, v);
+      if (e.empty()) e = FieldLimits::CheckNumber(r.field, v, true);
+      n[0] = v;
+      break;
     }
-    case ValueKind::Float: {
-      float v = 0;
-      if (std::string e = ReadFloatValue(j, v); !e.empty()) return ValueFault(r, e);
-      if (std::string e = FieldLimits::CheckNumber(r.field, v, false); !e.empty()) return ValueFault(r, e);
-      *static_cast<float*>(r.addr) = v;
-      return;
-    }
-    case ValueKind::Double: {
-      if (!j.IsNumber()) return ValueFault(r, "expected double" + Got(j));
-      if (std::string e = FieldLimits::CheckNumber(r.field, j.GetDouble(), false); !e.empty()) return ValueFault(r, e);
-      *static_cast<double*>(r.addr) = j.GetDouble();
-      return;
-    }
-    default: {
+    case Notation::Number:
+      if (!j.IsNumber()) return ValueFault(r, "expected " + std::string(k.name) + Got(j));
+      n[0] = j.GetDouble();
+      e = std::fabs(n[0]) <= k.limit ? FieldLimits::CheckNumber(r.field, n[0], false)
+                                     : "value " + FieldLimits::Number(n[0]) + " is out of range for " + k.name;
+      break;
+    case Notation::Text: {
       if (!j.IsString()) return ValueFault(r, "expected string" + Got(j));
       std::string index;
       if (r.info && r.info->namesScene && !resolver_.HasScene(json::Text(j), index)) {
@@ -553,57 +530,21 @@ void FileLoader::ReadScalar(const ValueRead& r) {
       *static_cast<std::string*>(r.addr) = json::String(j);
       return;
     }
+    case Notation::Numbers:
+    case Notation::Integers:
+    case Notation::EulerDegrees:
+      e = j.IsArray() && j.Size() == k.parts ? ReadParts(k, j, k.parts, n) : "expected " + ShapeOf(k) + Got(j);
+      if (e.empty()) e = FieldLimits::CheckExtent(n, k.parts);
+      break;
+    case Notation::Colour: {
+      bool range = false;
+      e = ReadColor(k, j, n, range);
+      if (e.empty() && range) ValueFault(r, "colour channel outside 0..1", false);
+      break;
+    }
   }
-}
-
-void FileLoader::ReadVector(const ValueRead& r) {
-  struct Shape {
-    ValueKind kind;
-    std::size_t size;
-    bool integers;
-    const char* text;
-  };
-  static const Shape shapes[] = {{ValueKind::Vec2, 2, false, "Vec2 [x, y]"},
-                                 {ValueKind::Vec3, 3, false, "Vec3 [x, y, z]"},
-                                 {ValueKind::Vec4, 4, false, "Vec4 [x, y, z, w]"},
-                                 {ValueKind::Vec2i, 2, true, "Vec2i [x, y]"},
-                                 {ValueKind::Vec3i, 3, true, "Vec3i [x, y, z]"},
-                                 {ValueKind::Quat, 3, false, "rotation in Euler degrees [x, y, z]"}};
-  const Shape* s = shapes;
-  while (s->kind != r.t.kind) ++s;
-  double n[4];
-  if (std::string e = ReadNumbers(r.j, s->size, s->integers, s->text, n); !e.empty()) return ValueFault(r, e);
-  if (std::string e = FieldLimits::CheckExtent(n, s->size); !e.empty()) return ValueFault(r, e);
-  auto f = [&](int i) { return static_cast<float>(n[i]); };
-  auto in = [&](int i) { return static_cast<int>(n[i]); };
-  switch (r.t.kind) {
-    case ValueKind::Vec2:
-      *static_cast<Vec2*>(r.addr) = Vec2(f(0), f(1));
-      break;
-    case ValueKind::Vec3:
-      *static_cast<Vec3*>(r.addr) = Vec3(f(0), f(1), f(2));
-      break;
-    case ValueKind::Vec4:
-      *static_cast<Vec4*>(r.addr) = Vec4(f(0), f(1), f(2), f(3));
-      break;
-    case ValueKind::Vec2i:
-      *static_cast<Vec2i*>(r.addr) = Vec2i(in(0), in(1));
-      break;
-    case ValueKind::Vec3i:
-      *static_cast<Vec3i*>(r.addr) = Vec3i(in(0), in(1), in(2));
-      break;
-    default:
-      *static_cast<Quat*>(r.addr) = math::Euler(Vec3(f(0), f(1), f(2)));
-      break;
-  }
-}
-
-void FileLoader::ReadColorField(const ValueRead& r) {
-  Color c;
-  bool range = false;
-  if (std::string e = ReadColor(r.j, c, range); !e.empty()) return ValueFault(r, e);
-  if (range) ValueFault(r, "colour channel outside 0..1", false);
-  *static_cast<Color*>(r.addr) = c;
+  if (!e.empty()) return ValueFault(r, e);
+  k.set(r.addr, n);
 }
 
 void FileLoader::ReadEnum(const ValueRead& r) {

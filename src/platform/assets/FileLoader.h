@@ -86,9 +86,7 @@ class FileLoader {
   void ReadFields(Pending& p);
   void ReadValue(const ValueType& t, void* addr, const Json& j, const std::string& field, const Where& where,
                  const FieldInfo* info = nullptr);
-  void ReadScalar(const ValueRead& r);
-  void ReadVector(const ValueRead& r);
-  void ReadColorField(const ValueRead& r);
+  void ReadPlain(const ValueRead& r);
   void ReadEnum(const ValueRead& r);
   void ReadRef(const ValueRead& r);
   void ReadNamed(const ValueRead& r);

@@ -9,6 +9,7 @@
 #include "platform/scene/Calls.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/DataAsset.h"
+#include "platform/scene/FieldKinds.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TemplateRef.h"
@@ -82,30 +83,11 @@ inline ValueType* Primitive(ValueKind kind, const char* name, void (*copy)(void*
 
 template <class T>
 ValueType* MakeValueType() {
-  if constexpr (std::is_same_v<T, bool>) {
-    return Primitive(ValueKind::Bool, "bool", &CopyValue<T>);
-  } else if constexpr (std::is_same_v<T, int>) {
-    return Primitive(ValueKind::Int, "int", &CopyValue<T>);
-  } else if constexpr (std::is_same_v<T, float>) {
-    return Primitive(ValueKind::Float, "float", &CopyValue<T>);
-  } else if constexpr (std::is_same_v<T, double>) {
-    return Primitive(ValueKind::Double, "double", &CopyValue<T>);
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    return Primitive(ValueKind::String, "string", &CopyValue<T>);
-  } else if constexpr (std::is_same_v<T, Vec2>) {
-    return Primitive(ValueKind::Vec2, "Vec2", &CopyValue<T>);
-  } else if constexpr (std::is_same_v<T, Vec3>) {
-    return Primitive(ValueKind::Vec3, "Vec3", &CopyValue<T>);
-  } else if constexpr (std::is_same_v<T, Vec4>) {
-    return Primitive(ValueKind::Vec4, "Vec4", &CopyValue<T>);
-  } else if constexpr (std::is_same_v<T, Quat>) {
-    return Primitive(ValueKind::Quat, "rotation", &CopyValue<T>);
-  } else if constexpr (std::is_same_v<T, Color>) {
-    return Primitive(ValueKind::Color, "Color", &CopyValue<T>);
-  } else if constexpr (std::is_same_v<T, Vec2i>) {
-    return Primitive(ValueKind::Vec2i, "Vec2i", &CopyValue<T>);
-  } else if constexpr (std::is_same_v<T, Vec3i>) {
-    return Primitive(ValueKind::Vec3i, "Vec3i", &CopyValue<T>);
+  if constexpr (IsPlainKind<T>()) {
+    ValueType* v = Primitive(ValueKind::Plain, "", &CopyValue<T>);
+    v->plain = PlainKindOf<T>();
+    v->name = v->plain->name;
+    return v;
   } else if constexpr (std::is_same_v<T, TemplateRef>) {
     return Primitive(ValueKind::Template, "template", &CopyValue<T>);
   } else if constexpr (std::is_enum_v<T>) {

@@ -17,20 +17,10 @@ class Referenceable;
 class SceneObject;
 class ValidationReport;
 struct TypeInfo;
+struct PlainKind;
 
 enum class ValueKind {
-  Bool,
-  Int,
-  Float,
-  Double,
-  String,
-  Vec2,
-  Vec3,
-  Vec4,
-  Quat,
-  Color,
-  Vec2i,
-  Vec3i,
+  Plain,     // a number, text, vector, rotation or colour: one row of the table in FieldKinds.h
   Enum,      // named values
   Ref,       // weak reference to a scene object, transform or component: {"ref": "Path"}
   Asset,     // data asset: {"asset": "Name"}
@@ -50,6 +40,9 @@ struct ValueType {
   ValueKind kind;
   std::string name;  // shown in messages: "int", "Color", "Ref<Transform>", "list of Color"
   void (*copy)(void* dst, const void* src) = nullptr;
+
+  // Plain: its row of the table of plain kinds.
+  const PlainKind* plain = nullptr;
 
   // Ref, Asset, Resource: the referenced engine object, and a type-checked assignment.
   Referenceable* (*getTarget)(const void* field) = nullptr;
