@@ -1,5 +1,9 @@
 #include "platform/assets/JsonReader.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/error/error.h>
 #include <rapidjson/memorystream.h>
@@ -8,15 +12,42 @@
 namespace platform {
 namespace {
 
-// Full precision: a double reads back as written. Iterative: no recursion, whatever the nesting.
+// Iterative: no recursion, whatever the nesting. Numbers come as their text and are converted here
+// (std::from_chars: the nearest double, as written; the library's own conversion misreads a zero
+// with an exponent, "0e39").
 constexpr unsigned kParseFlags =
-    rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
+    rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
+
+// Whether a number beyond a double's range is too large (else it is too small, and reads as zero):
+// the decimal magnitude of its digits plus its exponent.
+bool TooLarge(const char* s, const char* end) {
+  long magnitude = 0;
+  bool fraction = false, significant = false;
+  const char* p = s;
+  for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      fraction = true;
+    } else if (*p >= '0' && *p <= '9') {
+      if (*p != '0') significant = true;
+      if (!fraction && significant) ++magnitude;
+      if (fraction && !significant) --magnitude;
+    }
+  }
+  long exponent = 0;
+  bool negative = false;
+  for (++p; p < end; ++p) {
+    if (*p == '-') negative = true;
+    if (*p >= '0' && *p <= '9' && exponent < 100000000) exponent = exponent * 10 + (*p - '0');
+  }
+  return magnitude + (negative ? -exponent : exponent) > 0;
+}
 
 // Passes the reader's events on to the document, refusing arrays and objects nested too deep.
 struct DepthLimit {
   rapidjson::Document& doc;
   int depth = 0;
   bool tooDeep = false;
+  bool numberTooBig = false;
 
   bool Null() { return doc.Null(); }
   bool Bool(bool b) { return doc.Bool(b); }
@@ -25,7 +56,25 @@ struct DepthLimit {
   bool Int64(std::int64_t i) { return doc.Int64(i); }
   bool Uint64(std::uint64_t u) { return doc.Uint64(u); }
   bool Double(double d) { return doc.Double(d); }
-  bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber(s, n, copy); }
+  // A whole number as a 64-bit integer when it fits one, else (and any other number) as a double.
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+    const char* end = s + n;
+    if (std::find_if(s, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+      std::int64_t i = 0;
+      if (auto r = std::from_chars(s, end, i); r.ec == std::errc() && r.ptr == end) return doc.Int64(i);
+      std::uint64_t u = 0;
+      if (auto r = std::from_chars(s, end, u); r.ec == std::errc() && r.ptr == end) return doc.Uint64(u);
+    }
+    double d = 0;
+    const auto r = std::from_chars(s, end, d);
+    if (r.ec == std::errc::result_out_of_range) {
+      if (TooLarge(s, end)) return (numberTooBig = true, false);
+      d = *s == '-' ? -0.0 : 0.0;
+    } else if (r.ec != std::errc() || r.ptr != end) {
+      return (numberTooBig = true, false);
+    }
+    return doc.Double(d);
+  }
   bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
   bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
   bool StartObject() { return Enter() && doc.StartObject(); }
@@ -44,7 +93,9 @@ struct DepthLimit {
 std::string Why(rapidjson::ParseErrorCode code, bool atEnd, bool tooDeep) {
   using E = rapidjson::ParseErrorCode;
   if (tooDeep) return "nested deeper than " + std::to_string(JsonDocument::kMaxDepth) + " levels of arrays and objects";
-  if (code == E::kParseErrorNumberTooBig) return "number beyond the range of a double";
+  if (code == E::kParseErrorNumberTooBig || code == E::kParseErrorTermination) {
+    return "number beyond the range of a double";
+  }
   if (atEnd) return "unexpected end of input";
   switch (code) {
     case E::kParseErrorDocumentRootNotSingular:
@@ -79,6 +130,7 @@ std::string Why(rapidjson::ParseErrorCode code, bool atEnd, bool tooDeep) {
 bool JsonDocument::Parse(std::string_view text, const std::string& display, std::vector<AssetMessage>& messages) {
   rapidjson::ParseResult result;
   bool tooDeep = false;
+  bool numberTooBig = false;
   auto read = [&](rapidjson::Document& d) {
     rapidjson::MemoryStream bytes(text.data(), text.size());
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
@@ -86,6 +138,7 @@ bool JsonDocument::Parse(std::string_view text, const std::string& display, std:
     rapidjson::Reader reader;
     result = reader.Parse<kParseFlags>(in, handler);
     tooDeep = handler.tooDeep;
+    numberTooBig = handler.numberTooBig;
     return !result.IsError();
   };
   doc_.Populate(read);
@@ -100,7 +153,7 @@ bool JsonDocument::Parse(std::string_view text, const std::string& display, std:
     }
   }
   std::string why = Why(result.Code(), at >= text.size(), tooDeep);
-  const bool syntax = !tooDeep && result.Code() != rapidjson::kParseErrorNumberTooBig;
+  const bool syntax = !tooDeep && !numberTooBig && result.Code() != rapidjson::kParseErrorNumberTooBig;
   if (syntax && at < text.size() && text[at] > ' ' && text[at] < 127) {
     why = std::string("unexpected '") + text[at] + "'; " + why;
   }

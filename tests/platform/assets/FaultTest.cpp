@@ -161,6 +161,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 #undef PROBE
 
+// Numbers read as the nearest double to what is written, zeros with exponents and tiny ones included.
+TEST_F(AssetTest, NumbersReadAsWritten) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {{"0e39", 0},
+                        {"0.0e5", 0},
+                        {"-0E-400", 0},
+                        {"1e-400", 0},
+                        {"0.1", 0.1},
+                        {"-1e-9", -1e-9},
+                        {"1.7976931348623157e308", 1.7976931348623157e308},
+                        {"123456789012345678901234", 1.2345678901234568e23}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    ASSERT_TRUE(
+        Build(std::string(R"({"objects": [{"name": "A", "components": [{"type": "EveryKind", "fields": {"precise": )") +
+                  c.text + "}}]}]}",
+              error))
+        << error;
+    EXPECT_EQ(scene->Find("A")->GetComponent<EveryKind>()->precise, c.value);
+  }
+}
+
 // However deep a file nests, reading it neither overflows the stack nor takes memory beyond its size.
 TEST_F(AssetTest, NestingDeeperThanTheLimitIsRefused) {
   auto nested = [](int depth) {
