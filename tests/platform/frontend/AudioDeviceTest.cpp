@@ -168,12 +168,13 @@ TEST_F(AudioDeviceTest, FadesRampSampleBySampleAndAFadedOutVoiceEnds) {
     ASSERT_TRUE(device);
     rate = device->DeviceFrequency();
     channels = device->DeviceChannels();
-    const AudioClip level(1, 44100, std::vector<std::int16_t>(4410, kLevel));  // a steady level
+    const AudioClip level(1, 44100, std::vector<std::int16_t>(44100, kLevel));  // a steady second
     VoiceSettings s;
     s.loop = true;
     s.fadeIn = kFade;
     const VoiceId v = device->StartVoice(level, s);
-    SDL_Delay(150);
+    // Past the fade-in in the device's own time (a busy machine may mix late).
+    ASSERT_TRUE(WaitFor([&] { return device->VoiceTime(v) > 3 * kFade; }));
     device->FadeVoice(v, 0, kFade);
     ASSERT_TRUE(WaitFor([&] { return !device->IsVoicePlaying(v); }, 2.0)) << "a voice faded out ends";
     SDL_Delay(100);  // the device writes out what it mixed
