@@ -274,7 +274,7 @@ MONEY_PER_UNIT = 25       # a full load of 20 at the money station pays 500
 PRODUCTION_DIVIDER = 100
 CHUTE_DIVIDER = 12        # the quarry's chute makes a load into at most 23 bricks
 END_DURATION = 9.0        # one full turn of the end camera at 40 degrees per second
-DIG_CLIPS = ["dig"]       # the digging sounds, one drawn at random for each broken piece
+DIG_CLIPS = ["dig", "dig_2", "dig_3"]  # the digging sounds, one drawn at random for each broken piece
 COLLECTOR_HEIGHT = 400.0  # the money collector's column over the vehicle
 FADE_LAYER = 8            # scenery on this layer fades when it stands between the camera and the vehicle
 

@@ -190,14 +190,36 @@ def band_share(samples, band=SPEAKER_BAND):
 # Low notes carry their weight in overtones: a phone speaker plays nothing below a few hundred
 # hertz, and the ear fills in a fundamental from its harmonics.
 
-def dig(rng):
+# The dig sound's variants (pieces pick one at random, so a run of digging does not repeat itself):
+# the thud's glide and the grains' start times.
+DIG_VARIANTS = (
+    (180, 110, (0.0, 0.021, 0.047, 0.075, 0.11)),
+    (205, 125, (0.0, 0.016, 0.039, 0.066, 0.1)),
+    (190, 140, (0.0, 0.027, 0.055, 0.086, 0.125)),
+)
+
+
+def dig_variant(rng, variant):
     """Breaking a piece of ground: a short thud with an earthy crunch of small grains."""
+    start_hz, end_hz, grains = DIG_VARIANTS[variant]
     out = silence(0.24)
-    mix_into(out, tone(0.16, 180, 110, attack=0.003, decay=0.05,
+    mix_into(out, tone(0.16, start_hz, end_hz, attack=0.003, decay=0.05,
                        partials=((1.0, 0.6), (2.0, 1.0), (3.0, 0.7), (4.0, 0.35))), gain=0.8)
-    for at, gain in ((0.0, 1.0), (0.021, 0.7), (0.047, 0.55), (0.075, 0.4), (0.11, 0.25)):
+    for at, gain in zip(grains, (1.0, 0.7, 0.55, 0.4, 0.25)):
         mix_into(out, band_noise(0.06, rng, low=500, high=2600, decay=0.012), at, gain)
     return fade_out(level(highpass(remove_dc(out), 150)), 0.03)
+
+
+def dig(rng):
+    return dig_variant(rng, 0)
+
+
+def dig_2(rng):
+    return dig_variant(rng, 1)
+
+
+def dig_3(rng):
+    return dig_variant(rng, 2)
 
 
 def chunk(rng):
@@ -314,6 +336,8 @@ def engine_drive(rng):
 
 SOUNDS = (
     ("dig", dig, False),
+    ("dig_2", dig_2, False),
+    ("dig_3", dig_3, False),
     ("chunk", chunk, False),
     ("brick_made", brick_made, False),
     ("brick_land", brick_land, False),

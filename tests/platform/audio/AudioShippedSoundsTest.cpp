@@ -79,8 +79,8 @@ double ActiveRmsDb(const AudioClip& clip) {
   return 10 * std::log10(sum / loud);
 }
 
-const char* const kAllSounds[] = {"dig",    "chunk",   "brick_made", "brick_land",  "money",
-                                  "bundle", "upgrade", "click",      "engine_idle", "engine_drive"};
+const char* const kAllSounds[] = {"dig",   "dig_2",  "dig_3",   "chunk", "brick_made",  "brick_land",
+                                  "money", "bundle", "upgrade", "click", "engine_idle", "engine_drive"};
 
 struct Shipped {
   const char* name;
@@ -95,7 +95,7 @@ TEST(AudioShippedSounds, EveryShippedSoundLoadsAndFitsItsUse) {
       {"dig", false, 0.05f, 0.5f},        {"chunk", false, 0.05f, 0.4f},     {"brick_made", false, 0.05f, 0.4f},
       {"brick_land", false, 0.05f, 0.5f}, {"money", false, 0.1f, 0.8f},      {"upgrade", false, 0.2f, 1.2f},
       {"click", false, 0.02f, 0.15f},     {"engine_idle", true, 0.5f, 4.0f}, {"engine_drive", true, 0.5f, 4.0f},
-      {"bundle", false, 0.1f, 0.6f},
+      {"bundle", false, 0.1f, 0.6f},      {"dig_2", false, 0.05f, 0.5f},     {"dig_3", false, 0.05f, 0.5f},
   };
   for (const Shipped& s : sounds) {
     SCOPED_TRACE(s.name);
