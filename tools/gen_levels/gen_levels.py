@@ -63,7 +63,7 @@ def level(name, next_name, theme, idea, **d):
     t = THEMES[theme]
     L.update({"ground": t["ground"], "surround": t["surround"], "water": t["water"], "prop": t["prop"],
               "tree_leaves": t["leaves"], "sky": t["sky"], "deco_material": t["deco"], "buoy_material": t["buoy"]})
-    L.update({"holders": None, "chute_station": None, "sheds": False, "decor": [], "buoys": 3})
+    L.update({"holders": None, "chute_station": None, "sheds": False, "decor": [], "buoys": 3, "on_foot": None})
     L.update(d)
     return L
 
@@ -106,6 +106,8 @@ LEVELS = [
         diamonds_per_layer=8,
         ground_rect=(-26.0, -9.0, 21.0, 21.0),
         start=(-12.0, 6.0, 90.0),
+        # The worker starts on foot behind the parked loader and walks up to it to drive.
+        on_foot=(-15.5, 6.0),
         brick_station=(-13.5, 1.0),
         yard=(-19.5, 1.0),
         money_station=(-13.5, 11.0),
@@ -510,7 +512,7 @@ def diamond_template():
 # The vehicle.
 
 
-def vehicle(start):
+def vehicle(start, on_foot=False):
     x, z, heading = start
     V = "Vehicle/"
     C = V + "Chassis/"
@@ -611,7 +613,9 @@ def vehicle(start):
     return obj("Vehicle", pos=(x, 0, z), rot=(0, heading, 0), comps=[
         comp("CharacterBody", radius=VEHICLE_RADIUS, height=1.6, center=[0, 0.8, 0], stepOffset=STEP_OFFSET,
              slopeLimit=40),
-        comp("MovementController", input=asset("InputHandler"), settings=asset("MovementSettings")),
+        # Parked until the worker boards when the level starts on foot.
+        comp("MovementController", enabled=False if on_foot else None, input=asset("InputHandler"),
+             settings=asset("MovementSettings")),
         comp("Animator", motions=[{"parameter": "move", "target": ref(C + "Arm"), "rotation": [-10, 0, 0],
                                    "speed": 4}]),
         comp("MovementAnimations", input=asset("InputHandler")),
@@ -626,10 +630,36 @@ def vehicle(start):
         # movement controller of its own) walking into the boarding volume takes the seat.
         obj("Boarding", comps=[
             comp("BoxCollider", isTrigger=True, size=[2.2, 1.6, 2.2], center=[0, 0.8, 0.2]),
-            comp("VehicleController", sittingPlace=ref(C + "Seat"), exitPosition=ref(V + "ExitPoint"))]),
+            comp("VehicleController", sittingPlace=ref(C + "Seat"), exitPosition=ref(V + "ExitPoint")),
+            # After the seat: hands the driving to the seated worker and back on Exit.
+            comp("DriverSwitch", seat=ref(V + "Boarding"), vehicle=ref("Vehicle"),
+                 shownWhileSeated=ref("Hud/Exit")) if on_foot else None]),
         obj("ExitPoint", pos=(-1.6, 0, 0.2)),
         pour, loader_collider, sucker, collector,
     ])
+
+
+def worker(L):
+    """The walking worker of a level that starts on foot: a small figure with its own movement
+    controller, facing the way the vehicle does. Its legs swing forward when it sits."""
+    if not L["on_foot"]:
+        return None
+    x, z = L["on_foot"]
+    W = "Worker/"
+    return obj("Worker", tag="Player", pos=(x, 0, z), rot=(0, L["start"][2], 0), comps=[
+        comp("CharacterBody", radius=0.3, height=1.5, center=[0, 0.75, 0], stepOffset=STEP_OFFSET, slopeLimit=40),
+        comp("MovementController", input=asset("InputHandler"), settings=asset("MovementSettings")),
+        comp("Animator", motions=[
+            {"parameter": "move", "target": ref(W + "Figure"), "rotation": [8, 0, 0], "speed": 6},
+            {"parameter": "sit", "target": ref(W + "Figure/Legs"), "rotation": [-80, 0, 0], "speed": 8}]),
+        comp("MovementAnimations", input=asset("InputHandler")),
+    ], children=[obj("Figure", children=[
+        obj("Legs", pos=(0, 0.7, 0), children=[
+            block("LegL", (-0.1, -0.35, 0), (0.14, 0.7, 0.14), "MatVehicleDark"),
+            block("LegR", (0.1, -0.35, 0), (0.14, 0.7, 0.14), "MatVehicleDark")]),
+        block("Torso", (0, 0.98, 0), (0.4, 0.56, 0.24), "MatFence"),
+        block("Head", (0, 1.38, 0), (0.26, 0.26, 0.26), "MatVehicleYellow", shape="sphere"),
+    ])])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1247,7 +1277,24 @@ def hud(L):
             for window in child.get("children", []):
                 if window["name"] == "Window":
                     window["scale"] = [0, 0, 0]
+    if L["on_foot"]:
+        copy["children"].append(exit_button())
     return copy
+
+
+def exit_button():
+    """Gets the worker out of the vehicle: top right, clear of the money and of the upgrade panel.
+    Hidden until the worker sits (the vehicle's DriverSwitch shows it)."""
+    boarding = ref("Vehicle/Boarding")
+    return obj("Exit", pos=(470, 900, 0), active=False, comps=[
+        comp("UiRect", size=[116, 56], anchorMin=[1, 1], anchorMax=[1, 1]),
+        comp("UiImage", color="#00000099", cornerRadius=28),
+        comp("UiButton", Clicked=[{"target": boarding, "operation": "ExitVehicle"},
+                                  {"target": boarding, "operation": "GetOff"}]),
+        comp("ClickAnimation", duration=0.25, scale=0.9, type="OutQuad"),
+    ], children=[obj("Text", comps=[
+        comp("UiRect", size=[110, 50]),
+        comp("UiText", text="Exit", fontSize=30, raycastTarget=False, color="#FFFFFF")])])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1410,13 +1457,15 @@ def level_scene(L):
                                     duration=END_DURATION, cameraRotationDuration=40,
                                     cameraRotationAnimationType="Linear",
                                     additionalObjectsToDisable=[ref("Crossing/Gate"), ref("Hud/LoadCount"),
-                                                                ref("Hud/DriveHint")],
+                                                                ref("Hud/DriveHint")] +
+                                                               ([ref("Hud/Exit")] if L["on_foot"] else []),
                                     additionalObjectsToEnable=[ref("Crossing/Celebration"),
                                                                ref("Hud/LevelComplete")])]),
         # Developer keys: L skips the current layer, M adds money.
         obj("Debug", comps=[comp("LayerDebug", bridge=ref("Crossing/Bridge")),
                             comp("MoneyDebug", inventory=asset("Inventory"), moneyToAdd=1000)]),
-        vehicle(L["start"]),
+        vehicle(L["start"], on_foot=bool(L["on_foot"])),
+        worker(L),
         layers(L),
         ground(L),
         fences(L),

@@ -1,6 +1,7 @@
 #include "game/player/PlayerTypes.h"
 
 #include "game/player/AnimationController.h"
+#include "game/player/DriverSwitch.h"
 #include "game/player/DrivingAudio.h"
 #include "game/player/InputHandler.h"
 #include "game/player/LoaderAnimations.h"
@@ -22,6 +23,7 @@ void RegisterPlayerTypes() {
   platform::Register<TransparentBlockingView>();
   platform::Register<TransparentTrigger>();
   platform::Register<VehicleController>();
+  platform::Register<DriverSwitch>();
   platform::Register<DrivingAudio>();
 }
 

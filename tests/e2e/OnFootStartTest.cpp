@@ -1,0 +1,121 @@
+// The level that starts on foot: the worker, dragged toward the parked loader through the touch
+// path, is seated and the loader drives with the worker on board; the Exit button puts the worker
+// down at the exit point, walking again while the loader stands.
+#include <gtest/gtest.h>
+
+#include "app/lib/AllTypes.h"
+#include "game/player/DriverSwitch.h"
+#include "game/player/MovementController.h"
+#include "game/player/VehicleController.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/input/InputDevices.h"
+#include "platform/render/Animator.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/PointerEvent.h"
+#include "platform/ui/UiButton.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr const char* kLevel = "level_02";
+
+float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+struct OnFootStartTest : ::testing::Test {
+  testing_support::TestWorld tw{1.0f / 60.0f};
+  SceneObject* worker = nullptr;
+  SceneObject* vehicle = nullptr;
+  SceneObject* exitButton = nullptr;
+  game::VehicleController* seat = nullptr;
+
+  void SetUp() override {
+    app::RegisterAllTypes();
+    AssetDatabase::Get().SetRoot(DIG_ASSETS_DIR);
+    AssetDatabase::Get().RegisterScenes(tw.World());
+    ASSERT_TRUE(tw.World().LoadSceneNow(kLevel));
+    worker = tw.Scene().Find("Worker");
+    vehicle = tw.Scene().Find("Vehicle");
+    ASSERT_NE(worker, nullptr);
+    ASSERT_NE(vehicle, nullptr);
+    seat = vehicle->GetComponentInChildren<game::VehicleController>();
+    ASSERT_NE(seat, nullptr);
+    exitButton = tw.Scene().Find("Hud/Exit");
+    ASSERT_NE(exitButton, nullptr);
+  }
+
+  game::MovementController& Walking() const { return *worker->GetComponent<game::MovementController>(); }
+  game::MovementController& Driving() const { return *vehicle->GetComponent<game::MovementController>(); }
+  bool Sitting() const { return worker->GetComponent<Animator>()->GetBool(game::VehicleController::SIT); }
+};
+
+TEST_F(OnFootStartTest, TheWorkerWalksInRidesAlongAndTheExitButtonPutsItDown) {
+  tw.StepFrames(2);
+  EXPECT_TRUE(Walking().IsActiveAndEnabled());
+  EXPECT_FALSE(Driving().IsActiveAndEnabled()) << "the loader waits for its driver";
+  EXPECT_FALSE(exitButton->ActiveInHierarchy()) << "nobody to get out yet";
+
+  // The loader stands east of the worker: drag right.
+  InputDevices& touch = tw.World().GetSystem<InputDevices>();
+  touch.TouchBegan(0, Vec2(270, 300));
+  tw.StepFrames(1);
+  touch.TouchMoved(0, Vec2(370, 300));
+  const Vec3 parked = vehicle->GetTransform().Position();
+  int frames = 0;
+  while (!seat->Worker() && frames < 60 * 5) {
+    tw.StepFrames(1);
+    ++frames;
+  }
+  ASSERT_EQ(seat->Worker(), &Walking()) << "not seated after " << frames << " frames";
+  EXPECT_TRUE(Sitting());
+  EXPECT_FALSE(Walking().IsActiveAndEnabled());
+  EXPECT_TRUE(Driving().IsActiveAndEnabled());
+  EXPECT_TRUE(exitButton->ActiveInHierarchy());
+
+  // Still dragging: the loader drives off with the worker on its seat.
+  tw.StepFrames(60);
+  const Vec3 driven = vehicle->GetTransform().Position();
+  EXPECT_GT(FlatDistance(driven, parked), 1.0f);
+  EXPECT_LT(FlatDistance(worker->GetTransform().Position(), driven), 1.0f) << "the worker rides along";
+  touch.TouchEnded(0, Vec2(370, 300));
+  tw.StepFrames(30);
+
+  // Exit, as a tap on the button calls it.
+  exitButton->GetComponent<UiButton>()->OnPointerClick(PointerEvent{});
+  tw.StepFrames(1);
+  EXPECT_EQ(seat->Worker(), nullptr);
+  EXPECT_FALSE(Sitting());
+  EXPECT_LT(
+      FlatDistance(worker->GetTransform().Position(), tw.Scene().Find("Vehicle/ExitPoint")->GetTransform().Position()),
+      0.05f);
+  EXPECT_EQ(worker->GetTransform().Parent(), nullptr) << "off the vehicle, it no longer rides along";
+  EXPECT_TRUE(Walking().IsActiveAndEnabled());
+  EXPECT_FALSE(Driving().IsActiveAndEnabled());
+  EXPECT_FALSE(exitButton->ActiveInHierarchy());
+
+  // Dragging now walks the worker (north, away from the loader); the loader stands.
+  const Vec3 stood = vehicle->GetTransform().Position(), put = worker->GetTransform().Position();
+  touch.TouchBegan(0, Vec2(270, 300));
+  tw.StepFrames(1);
+  touch.TouchMoved(0, Vec2(270, 400));
+  tw.StepFrames(60);
+  touch.TouchEnded(0, Vec2(270, 400));
+  EXPECT_GT(FlatDistance(worker->GetTransform().Position(), put), 1.0f);
+  EXPECT_LT(FlatDistance(vehicle->GetTransform().Position(), stood), 0.01f);
+}
+
+TEST_F(OnFootStartTest, ExitWhileNobodySitsChangesNothing) {
+  tw.StepFrames(2);
+  const Vec3 standing = worker->GetTransform().Position();
+  exitButton->GetComponent<UiButton>()->OnPointerClick(PointerEvent{});
+  tw.StepFrames(1);
+  EXPECT_LT(FlatDistance(worker->GetTransform().Position(), standing), 1e-4f);
+  EXPECT_TRUE(Walking().IsActiveAndEnabled());
+  EXPECT_FALSE(Driving().IsActiveAndEnabled());
+  EXPECT_EQ(vehicle->GetComponentInChildren<game::DriverSwitch>()->Driver(), nullptr);
+}
+
+}  // namespace
