@@ -641,7 +641,7 @@ def vehicle(start, on_foot=False):
 
 def worker(L):
     """The walking worker of a level that starts on foot: a small figure with its own movement
-    controller, facing the way the vehicle does. Its legs swing forward when it sits."""
+    controller, facing the way the vehicle does."""
     if not L["on_foot"]:
         return None
     x, z = L["on_foot"]
@@ -651,15 +651,17 @@ def worker(L):
         comp("MovementController", input=asset("InputHandler"), settings=asset("MovementSettings")),
         comp("Animator", motions=[
             {"parameter": "move", "target": ref(W + "Figure"), "rotation": [8, 0, 0], "speed": 6},
-            {"parameter": "sit", "target": ref(W + "Figure/Legs"), "rotation": [-80, 0, 0], "speed": 8}]),
+            # Seated, the figure sinks onto the seat (inside the cab) and its legs swing forward.
+            {"parameter": "sit", "target": ref(W + "Figure/Pose"), "position": [0, -0.72, 0], "speed": 8},
+            {"parameter": "sit", "target": ref(W + "Figure/Pose/Legs"), "rotation": [-80, 0, 0], "speed": 8}]),
         comp("MovementAnimations", input=asset("InputHandler")),
-    ], children=[obj("Figure", children=[
+    ], children=[obj("Figure", children=[obj("Pose", children=[
         obj("Legs", pos=(0, 0.7, 0), children=[
             block("LegL", (-0.1, -0.35, 0), (0.14, 0.7, 0.14), "MatVehicleDark"),
             block("LegR", (0.1, -0.35, 0), (0.14, 0.7, 0.14), "MatVehicleDark")]),
         block("Torso", (0, 0.98, 0), (0.4, 0.56, 0.24), "MatFence"),
-        block("Head", (0, 1.38, 0), (0.26, 0.26, 0.26), "MatVehicleYellow", shape="sphere"),
-    ])])
+        block("Head", (0, 1.34, 0), (0.24, 0.24, 0.24), "MatVehicleYellow", shape="sphere"),
+    ])])])
 
 
 # ---------------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "game/effects/AmbientTypes.h"
 #include "game/effects/AudioTypes.h"
 #include "game/player/InputHandler.h"
+#include "game/player/MovementController.h"
 #include "game/player/PlayerTypes.h"
 #include "game/production/Bridge.h"
 #include "game/production/ProductionTypes.h"
@@ -189,6 +190,8 @@ TEST_F(ShippedLevelsTest, AtEveryDepthTheVehicleDrivesOutOfThePitInEveryDirectio
         SceneObject* vehicle = Root(scene, "Vehicle");
         auto* top = Find<game::CollectableLayer>(scene);
         ASSERT_TRUE(vehicle && top);
+        // A level that starts on foot parks the loader until the worker boards: drive it as boarded.
+        vehicle->GetComponent<game::MovementController>()->SetEnabled(true);
         Vec3 lo(1e9f), hi(-1e9f);
         for (platform::Transform* piece : top->GetTransform().Children()) {
           lo = glm::min(lo, piece->Position());
