@@ -1,5 +1,7 @@
 #include "game/ui/LoadCounter.h"
 
+#include <algorithm>
+
 #include "game/core/Helper.h"
 #include "game/core/Inventory.h"
 #include "platform/assets/ValidationReport.h"
@@ -38,7 +40,9 @@ void LoadCounter::OnFrame() {
   if (collected != shownCollected_ || capacity != shownCapacity_) {
     shownCollected_ = collected;
     shownCapacity_ = capacity;
-    countText.Clear().Append(collected).Append('/').Append(capacity);
+    // Chunks already flying when the load fills still arrive, so the load can pass the capacity by
+    // a few; the player is shown a full load, not "27/20".
+    countText.Clear().Append(std::min(collected, capacity)).Append('/').Append(capacity);
     text_->SetText(countText);
     text_->SetColor(collected >= capacity ? fullColor : color_);
   }

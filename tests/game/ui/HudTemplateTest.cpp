@@ -213,6 +213,9 @@ TEST_F(HudTemplateTest, TheLoadCountTheUpgradesEffectsAndTheDriveHint) {
   world->StepFrames(1);
   EXPECT_EQ(Text("LoadCount/Text"), "20/20");
   EXPECT_NE(Find("LoadCount/Text")->GetComponent<UiText>()->GetColor(), normal);  // full: the accent colour
+  inventory->SetCollected(27);  // chunks in the air when the load filled
+  world->StepFrames(1);
+  EXPECT_EQ(Text("LoadCount/Text"), "20/20");
   inventory->SetCollected(12);
   world->StepFrames(1);
   EXPECT_EQ(Text("LoadCount/Text"), "12/20");
