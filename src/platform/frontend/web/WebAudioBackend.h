@@ -18,6 +18,7 @@ class WebAudioBackend final : public HeadlessAudioBackend {
   VoiceId StartVoice(const AudioClip& clip, const VoiceSettings& settings) override;
   void StopVoice(VoiceId voice) override;
   void SetVoiceVolume(VoiceId voice, float volume) override;
+  void FadeVoice(VoiceId voice, float gain, float seconds) override;
   void SetVoicePitch(VoiceId voice, float pitch) override;
   void SetVoiceLoop(VoiceId voice, bool loop) override;
   void SetPaused(bool paused) override;
