@@ -81,20 +81,6 @@ Key SdlInput::KeyOf(SDL_Keycode k) {
   }
 }
 
-int SdlInput::FingerSlot(SDL_FingerID id, bool claim) {
-  for (int i = 0; i < kFingerSlots; ++i) {
-    if (fingers_[i] == id) return i;
-  }
-  if (!claim) return -1;
-  for (int i = 0; i < kFingerSlots; ++i) {
-    if (fingers_[i] == kNoFinger) {
-      fingers_[i] = id;
-      return i;
-    }
-  }
-  return -1;
-}
-
 bool SdlInput::Handle(const SDL_Event& e, InputDevices& devices) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -116,7 +102,7 @@ bool SdlInput::Handle(const SDL_Event& e, InputDevices& devices) {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
       // Finger positions are fractions of the window, top left origin.
       const Vec2 p(e.tfinger.x * drawable_.x, (1.0f - e.tfinger.y) * drawable_.y);
-      const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      const int slot = fingers_.Slot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (slot < 0) return true;
       if (e.type == SDL_FINGERDOWN) {
         devices.TouchBegan(slot, p);
@@ -124,7 +110,7 @@ bool SdlInput::Handle(const SDL_Event& e, InputDevices& devices) {
         devices.TouchMoved(slot, p);
       } else {
         devices.TouchEnded(slot, p);
-        ReleaseFinger(slot);
+        fingers_.Release(slot);
       }
       return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/frontend/FingerSlots.h"
 #include "platform/input/Key.h"
 #include "platform/math/Math.h"
 
@@ -44,18 +45,11 @@ class SdlInput {
   void CloseControllers();
 
  private:
-  // The small finger number for an SDL finger (-1 when all slots are taken).
-  int FingerSlot(std::int64_t id, bool claim);
-  void ReleaseFinger(int slot) { fingers_[slot] = kNoFinger; }
-
-  static constexpr int kFingerSlots = 10;
-  static constexpr std::int64_t kNoFinger = -1;
   static constexpr int kControllers = 4;
 
   Vec2 scale_{1, 1};
   Vec2 drawable_{540, 960};
-  std::int64_t fingers_[kFingerSlots] = {kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger,
-                                         kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger};
+  FingerSlots fingers_;
   _SDL_GameController* controllers_[kControllers] = {};
   Vec2 rawSticks_[2] = {Vec2(0, 0), Vec2(0, 0)};
 };

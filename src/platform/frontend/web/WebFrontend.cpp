@@ -137,7 +137,7 @@ void StopListening() {
 
 }  // namespace
 
-WebFrontend::WebFrontend() { fingers_.fill(kNoFinger); }
+WebFrontend::WebFrontend() = default;
 
 WebFrontend::~WebFrontend() { Close(); }
 
@@ -243,26 +243,12 @@ Vec2 WebFrontend::ToScreen(float cssX, float cssY) const {
   return Vec2(cssX * pixelRatio_, static_cast<float>(drawable_.y) - cssY * pixelRatio_);
 }
 
-int WebFrontend::FingerSlot(long id, bool claim) {
-  for (int i = 0; i < kFingerSlots; ++i) {
-    if (fingers_[i] == id) return i;
-  }
-  if (!claim) return -1;
-  for (int i = 0; i < kFingerSlots; ++i) {
-    if (fingers_[i] == kNoFinger) {
-      fingers_[i] = id;
-      return i;
-    }
-  }
-  return -1;
-}
-
 void WebFrontend::OnTouch(int type, int count, const long* ids, const float* x, const float* y, const bool* changed) {
   if (type == kTouchStart || type == kTouchEnd) OnGesture();
   InputDevices* devices = InputDevices::Current();
   for (int i = 0; i < count; ++i) {
     if (!changed[i]) continue;
-    const int slot = FingerSlot(ids[i], type == kTouchStart);
+    const int slot = fingers_.Slot(ids[i], type == kTouchStart);
     if (slot < 0) continue;
     const Vec2 p = ToScreen(x[i], y[i]);
     if (devices) {
@@ -281,7 +267,7 @@ void WebFrontend::OnTouch(int type, int count, const long* ids, const float* x, 
           break;
       }
     }
-    if (type == kTouchEnd || type == kTouchCancel) fingers_[slot] = kNoFinger;
+    if (type == kTouchEnd || type == kTouchCancel) fingers_.Release(slot);
   }
 }
 

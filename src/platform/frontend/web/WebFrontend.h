@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/frontend/FingerSlots.h"
 #include "platform/frontend/FrontendOptions.h"
 #include "platform/frontend/GameFrontend.h"
 #include "platform/frontend/GlView.h"
@@ -71,10 +72,6 @@ class WebFrontend final : public GameFrontend {
   void UpdateSizes();
   void SetPaused(bool paused);
   Vec2 ToScreen(float cssX, float cssY) const;
-  int FingerSlot(long id, bool claim);
-
-  static constexpr int kFingerSlots = 10;
-  static constexpr long kNoFinger = -1;
 
   FrontendOptions options_;
   std::string error_;
@@ -82,7 +79,7 @@ class WebFrontend final : public GameFrontend {
   GlView view_;
   World* world_ = nullptr;
   WebAudioBackend* audio_ = nullptr;
-  std::array<long, kFingerSlots> fingers_{};
+  FingerSlots fingers_;
   Vec2i drawable_{1, 1};
   float pixelRatio_ = 1;
   bool displayUnavailable_ = false;
