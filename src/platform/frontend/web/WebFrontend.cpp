@@ -106,33 +106,21 @@ EM_BOOL ResizeCallback(int, const EmscriptenUiEvent*, void* user) {
   return EM_FALSE;
 }
 
+// Hands the page's events to `fe`, or (null) takes every one of them back: one list for both.
 void ListenToPage(WebFrontend* fe) {
-  emscripten_set_touchstart_callback(kCanvas, fe, EM_TRUE, TouchCallback);
-  emscripten_set_touchmove_callback(kCanvas, fe, EM_TRUE, TouchCallback);
-  emscripten_set_touchend_callback(kCanvas, fe, EM_TRUE, TouchCallback);
-  emscripten_set_touchcancel_callback(kCanvas, fe, EM_TRUE, TouchCallback);
-  emscripten_set_mousedown_callback(kCanvas, fe, EM_TRUE, MouseCallback);
+  const auto on = [fe](auto callback) { return fe ? callback : nullptr; };
+  emscripten_set_touchstart_callback(kCanvas, fe, EM_TRUE, on(TouchCallback));
+  emscripten_set_touchmove_callback(kCanvas, fe, EM_TRUE, on(TouchCallback));
+  emscripten_set_touchend_callback(kCanvas, fe, EM_TRUE, on(TouchCallback));
+  emscripten_set_touchcancel_callback(kCanvas, fe, EM_TRUE, on(TouchCallback));
+  emscripten_set_mousedown_callback(kCanvas, fe, EM_TRUE, on(MouseCallback));
   // Moves and releases anywhere on the page, so a drag that leaves the canvas still ends.
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, MouseCallback);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, MouseCallback);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, KeyCallback);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, KeyCallback);
-  emscripten_set_visibilitychange_callback(fe, EM_TRUE, VisibilityCallback);
-  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, ResizeCallback);
-}
-
-void StopListening() {
-  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, on(MouseCallback));
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, on(MouseCallback));
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, on(KeyCallback));
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, on(KeyCallback));
+  emscripten_set_visibilitychange_callback(fe, EM_TRUE, on(VisibilityCallback));
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, on(ResizeCallback));
 }
 
 }  // namespace
@@ -179,7 +167,7 @@ bool WebFrontend::Open(const FrontendOptions& options) {
 void WebFrontend::Close() {
   Detach();
   if (!context_) return;
-  StopListening();
+  ListenToPage(nullptr);
   emscripten_webgl_make_context_current(context_);
   view_.Shutdown();
   // The context stays with the canvas, which keeps showing the last picture.
