@@ -166,6 +166,46 @@ TEST_F(RunnerTest, ValidateReportsEveryFaultWithFileObjectComponentAndField) {
   EXPECT_NE(r.out.find(bad.filename().string()), std::string::npos);
 }
 
+// The driver switch hears of the seated worker through its object's trigger, after the seat has
+// taken it: a scene that puts it anywhere else is told so.
+TEST_F(RunnerTest, ValidateSaysWhereTheDriverSwitchMustSit) {
+  const char* const vehicle = R"({"name": "Vehicle", "components": [{"type": "MovementController"}], "children": [
+      {"name": "Seat"}, {"name": "Out"}, {"name": "Other", "components": [{"type": "VehicleController",
+        "fields": {"sittingPlace": {"ref": "Vehicle/Seat"}, "exitPosition": {"ref": "Vehicle/Out"}}}]}]})";
+  const std::string seatComponent = R"({"type": "VehicleController", "fields": {"sittingPlace": {"ref": "Vehicle/Seat"},
+      "exitPosition": {"ref": "Vehicle/Out"}}})";
+  auto switchTo = [](const char* seat) {
+    return std::string(R"({"type": "DriverSwitch", "fields": {"seat": {"ref": ")") + seat +
+           R"("}, "vehicle": {"ref": "Vehicle"}}})";
+  };
+  struct Case {
+    const char* name;
+    std::string components;
+    const char* says;  // null: nothing about the switch's place
+  };
+  const Case cases[] = {
+      {"after the seat", seatComponent + ", " + switchTo("Boarding"), nullptr},
+      {"before the seat", switchTo("Boarding") + ", " + seatComponent, "must come before this DriverSwitch"},
+      {"the seat elsewhere", switchTo("Vehicle/Other"), "must be a VehicleController on this same object"},
+  };
+  fs::create_directories(dir / "scenes");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path scene = dir / "scenes" / "boarding.json";
+    std::ofstream(scene) << R"({"objects": [)" << vehicle << R"(, {"name": "Boarding", "components": [)" << c.components
+                         << "]}]}";
+    const testing_support::CommandResult r = RunGame("validate " + scene.string());
+    const std::size_t at = r.out.find("Boarding › DriverSwitch: field \"seat\": ");
+    if (c.says) {
+      EXPECT_NE(r.code, 0);
+      ASSERT_NE(at, std::string::npos) << r.out;
+      EXPECT_NE(r.out.find(c.says, at), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(at, std::string::npos) << r.out;
+    }
+  }
+}
+
 TEST_F(RunnerTest, ShippedFilesValidateAndBadOptionsAreRefused) {
   EXPECT_EQ(RunGame("validate").code, 0);
   const testing_support::CommandResult r = RunGame("--frames x");

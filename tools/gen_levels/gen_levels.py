@@ -578,7 +578,8 @@ def vehicle(start, on_foot=False):
             particles(looping=True, duration=1, emissionRate=8, startLifetime=0.9, startSpeed=1.4, startSize=0.22,
                       startColor="#FF5A5F", shapeAngle=20, maxParticles=12, simulateInWorldSpace=False),
             comp("CapacityFullParticles", upgrades=up, inventory=asset("Inventory"))]),
-        obj("Seat", pos=(0, 0.95, 0.15)),
+        # Back in the cab: the seated worker's legs, swung forward, stay inside the body.
+        obj("Seat", pos=(0, 0.95, 0.0)),
         obj("Deck", pos=(0, 0.88, -0.6), children=[
             block("Plate", (0, 0, 0), (1.25, 0.04, 0.7), "MatVehicleDark"),
             obj("BrickHolder", pos=(0, 0.02, 0)),
@@ -633,7 +634,7 @@ def vehicle(start, on_foot=False):
             comp("VehicleController", sittingPlace=ref(C + "Seat"), exitPosition=ref(V + "ExitPoint")),
             # After the seat: hands the driving to the seated worker and back on Exit.
             comp("DriverSwitch", seat=ref(V + "Boarding"), vehicle=ref("Vehicle"),
-                 shownWhileSeated=ref("Hud/Exit")) if on_foot else None]),
+                 shownWhileSeated=ref("Hud/Exit"), shownWhileWalking=ref("WorkerCamera")) if on_foot else None]),
         obj("ExitPoint", pos=(-1.6, 0, 0.2)),
         pour, loader_collider, sucker, collector,
     ])
@@ -651,9 +652,10 @@ def worker(L):
         comp("MovementController", input=asset("InputHandler"), settings=asset("MovementSettings")),
         comp("Animator", motions=[
             {"parameter": "move", "target": ref(W + "Figure"), "rotation": [8, 0, 0], "speed": 6},
-            # Seated, the figure sinks onto the seat (inside the cab) and its legs swing forward.
-            {"parameter": "sit", "target": ref(W + "Figure/Pose"), "position": [0, -0.72, 0], "speed": 8},
-            {"parameter": "sit", "target": ref(W + "Figure/Pose/Legs"), "rotation": [-80, 0, 0], "speed": 8}]),
+            # Seated, the figure sinks onto the seat and its legs swing forward; sunk this deep its head
+            # stays under the cab roof.
+            {"parameter": "sit", "target": ref(W + "Figure/Pose"), "position": [0, -0.86, 0], "speed": 8},
+            {"parameter": "sit", "target": ref(W + "Figure/Pose/Legs"), "rotation": [-70, 0, 0], "speed": 8}]),
         comp("MovementAnimations", input=asset("InputHandler")),
     ], children=[obj("Figure", children=[obj("Pose", children=[
         obj("Legs", pos=(0, 0.7, 0), children=[
@@ -662,6 +664,19 @@ def worker(L):
         block("Torso", (0, 0.98, 0), (0.4, 0.56, 0.24), "MatFence"),
         block("Head", (0, 1.34, 0), (0.24, 0.24, 0.24), "MatVehicleYellow", shape="sphere"),
     ])])])
+
+
+def worker_camera(L):
+    """Follows the walking worker, over the vehicle's camera; the vehicle's DriverSwitch hides it
+    while the worker sits, so the view blends to the vehicle and back on Exit. The same angle as the
+    vehicle's (the joystick's up stays the screen's up), a little closer to the smaller figure."""
+    if not L["on_foot"]:
+        return None
+    return obj("WorkerCamera", comps=[comp("VirtualCamera", priority=11, follow=ref("Worker"),
+                                           followOffset=[0, 10.0, -7.6], lookAt=ref("Worker"),
+                                           lookAtOffset=[0, 0, 0.5], fieldOfView=50, blendDuration=1.0,
+                                           lookAhead=0.4, maxLookAhead=2.0, damping=0.15,
+                                           minHorizontalFieldOfView=40)])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1444,6 +1459,7 @@ def level_scene(L):
                                          lookAtOffset=[0, 0, 0.5], fieldOfView=50, blendDuration=1.0,
                                          lookAhead=0.4, maxLookAhead=2.5, damping=0.15,
                                          minHorizontalFieldOfView=40, sizeSource=ref("Vehicle/Chassis"))]),
+        worker_camera(L),
         obj("GameManager", comps=[comp("GameManager",
                                        collectableLayers=[ref("Layers/Layer%d" % i) for i in range(L["layers"])],
                                        layersColors=colors, CollectableParticleKiller=ref("Ground/ParticleFloor"),

@@ -14,6 +14,7 @@ void DriverSwitch::Describe(platform::TypeBuilder<DriverSwitch>& t) {
   t.Field("seat", &DriverSwitch::seat)
       .Field("vehicle", &DriverSwitch::vehicle)
       .Field("shownWhileSeated", &DriverSwitch::shownWhileSeated)
+      .Field("shownWhileWalking", &DriverSwitch::shownWhileWalking)
       .Operation("GetOff", &DriverSwitch::GetOff)
       .Validate(&DriverSwitch::ValidateFields);
 }
@@ -21,6 +22,22 @@ void DriverSwitch::Describe(platform::TypeBuilder<DriverSwitch>& t) {
 void DriverSwitch::ValidateFields(platform::ValidationReport& report) const {
   if (!seat) report.Error("seat", "must be set: nobody is known to board");
   if (!vehicle) report.Error("vehicle", "must be set: there is no controller to hand the driving to");
+  const VehicleController* s = seat.Get();
+  if (!s) return;
+  if (&s->GetObject() != &GetObject()) {
+    report.Error("seat",
+                 "must be a VehicleController on this same object: the switch hears of the worker "
+                 "through this object's trigger");
+    return;
+  }
+  for (const auto& c : GetObject().Components()) {
+    if (c.get() == s) return;
+    if (c.get() == this) break;
+  }
+  report.Error("seat",
+               "the VehicleController must come before this DriverSwitch on the object: trigger hooks run "
+               "in component order, and a switch ahead of the seat looks before the worker is seated, so "
+               "nobody would ever drive");
 }
 
 void DriverSwitch::OnTriggerEnter(platform::Collider& other) {
@@ -54,6 +71,7 @@ void DriverSwitch::GetOff() {
 
 void DriverSwitch::ShowSeated(bool seated) const {
   if (platform::SceneObject* o = shownWhileSeated.Get()) o->SetActive(seated);
+  if (platform::SceneObject* o = shownWhileWalking.Get()) o->SetActive(!seated);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/player/DrivingAudio.h"
 
 #include "game/player/InputHandler.h"
+#include "game/player/MovementController.h"
 #include "platform/assets/ValidationReport.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -33,6 +34,7 @@ void DrivingAudio::OnCreate() {
     s->SetLoop(true);
   }
   source = s;
+  vehicle = GetObject().GetComponentInParent<MovementController>();
 }
 
 void DrivingAudio::OnFirstFrame() {
@@ -41,7 +43,8 @@ void DrivingAudio::OnFirstFrame() {
 }
 
 void DrivingAudio::OnFrame() {
-  const bool moving = input && !platform::math::IsZero(input->RawInput);
+  const MovementController* v = vehicle.Get();
+  const bool moving = input && !platform::math::IsZero(input->RawInput) && (!v || v->IsActiveAndEnabled());
   if (moving == driving) return;
   driving = moving;
   if (platform::AudioSource* s = source.Get()) s->CrossFade(driving ? drivingClip : idleClip, crossFade);

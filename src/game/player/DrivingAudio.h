@@ -13,11 +13,13 @@ class TypeBuilder;
 namespace game {
 
 class InputHandler;
+class MovementController;
 
 // The vehicle's engine sound: the idle clip while there is no movement input, the driving clip
-// while there is, cross-fading over `crossFade` seconds when the input starts or stops (a clip
-// still fading out comes back from where it is, else each starts from its beginning). It plays on
-// the audio source of its own object, which is added if the object has none.
+// while there is and the vehicle's movement controller (on the own object or above) is on, so a
+// parked vehicle idles while the worker walks; cross-fading over `crossFade` seconds when the input starts or stops (a
+// clip still fading out comes back from where it is, else each starts from its beginning). It plays on the audio source
+// of its own object, which is added if the object has none.
 class DrivingAudio : public platform::Component {
  public:
   // Seconds of a change between the loops unless the designer sets another: long enough that the
@@ -33,7 +35,8 @@ class DrivingAudio : public platform::Component {
   // Whether the driving clip is the current one.
   bool Driving() const { return driving; }
 
-  // Finds the audio source of the own object, adding a looping one if there is none.
+  // Finds the audio source of the own object, adding a looping one if there is none, and the
+  // movement controller it sounds for.
   void OnCreate() override;
   // Fades the idle clip in from its beginning.
   void OnFirstFrame() override;
@@ -47,6 +50,7 @@ class DrivingAudio : public platform::Component {
   platform::AudioClip* drivingClip = nullptr;
   float crossFade = DEFAULT_CROSS_FADE;
   platform::Ref<platform::AudioSource> source;
+  platform::Ref<MovementController> vehicle;
 };
 
 }  // namespace game

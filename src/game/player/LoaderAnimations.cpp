@@ -24,7 +24,7 @@ void LoaderAnimations::ValidateFields(platform::ValidationReport& report) const 
 }
 
 void LoaderAnimations::OnFrame() {
-  if (!input || !material) return;
+  if (!input || !material || !Driven()) return;
   const platform::Vec3 raw = input->RawInput;
   if (platform::math::IsZero(raw)) return;
   platform::Vec2 offset = material->MainTextureOffset();

@@ -12,14 +12,14 @@ namespace game {
 
 class InputHandler;
 
-// Scrolls the vehicle's track texture while there is movement input, faster the longer the
-// input. The material is shared: every renderer that uses it scrolls together.
+// Scrolls the vehicle's track texture while it is driven and there is movement input, faster the
+// longer the input. The material is shared: every renderer that uses it scrolls together.
 class LoaderAnimations : public AnimationController {
  public:
   // Describes the designer-set fields: input, material, trackSpeed.
   static void Describe(platform::TypeBuilder<LoaderAnimations>& t);
 
-  // Moves the main texture's offset down by input length x trackSpeed x the frame time.
+  // Moves the main texture's offset down by input length x trackSpeed x the frame time while driven.
   void OnFrame() override;
 
  private:

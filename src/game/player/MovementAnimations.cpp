@@ -18,13 +18,14 @@ void MovementAnimations::ValidateFields(platform::ValidationReport& report) cons
 }
 
 void MovementAnimations::OnCreate() {
+  AnimationController::OnCreate();
   animator = GetComponent<platform::Animator>();
   moveId = platform::Animator::StringToHash(MOVE);
 }
 
 void MovementAnimations::OnFrame() {
   if (!input) return;
-  const bool now = !platform::math::IsZero(input->RawInput);
+  const bool now = Driven() && !platform::math::IsZero(input->RawInput);
   if (now == moving) return;
   moving = now;
   if (platform::Animator* a = animator.Get()) a->SetBool(moveId, moving);

@@ -15,8 +15,8 @@ namespace game {
 
 class InputHandler;
 
-// Keeps the animator's "move" flag on while there is movement input, writing it only when it
-// changes.
+// Keeps the animator's "move" flag on while there is movement input and its movement controller is
+// on, writing it only when it changes.
 class MovementAnimations : public AnimationController {
  public:
   // The animator's boolean parameter for moving.
@@ -25,9 +25,9 @@ class MovementAnimations : public AnimationController {
   // Describes the designer-set fields: input.
   static void Describe(platform::TypeBuilder<MovementAnimations>& t);
 
-  // Takes the animator of the own object and the id of "move".
+  // Takes the animator of the own object, the id of "move" and the movement controller it belongs to.
   void OnCreate() override;
-  // Writes "move" when the input's being zero or not has changed since the last write.
+  // Writes "move" when its being driven with input or not has changed since the last write.
   void OnFrame() override;
   // Writes "move" false, and remembers that it did, so that enabling again during input puts the
   // flag back on at the next frame.

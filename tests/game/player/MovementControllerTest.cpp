@@ -283,9 +283,12 @@ TEST(MovementControllerTest, SwitchingTheControllerSwitchesItsBodyAndAnimationsA
   EXPECT_FALSE(v.tracks->Enabled());  // the first animation component, on the root
   EXPECT_TRUE(v.flag->Enabled());     // the model's flag is not the one taken
   const Vec3 at = v.Position();
+  ASSERT_TRUE(v.animator->GetBool(MovementAnimations::MOVE));
   world.StepFrames(3);
   EXPECT_EQ(v.Position(), at);
   EXPECT_EQ(v.controller->Move, move);
+  // Still enabled, the flag answers only while the controller above it drives.
+  EXPECT_FALSE(v.animator->GetBool(MovementAnimations::MOVE));
 
   v.controller->SetEnabled(true);
   EXPECT_TRUE(v.body->Enabled());
