@@ -148,6 +148,22 @@ TEST_F(OnFootStartTest, TheWorkerWalksInRidesAlongAndTheExitButtonPutsItDown) {
   EXPECT_GT(FlatDistance(worker->GetTransform().Position(), put), 1.0f);
   EXPECT_LT(FlatDistance(vehicle->GetTransform().Position(), stood), 0.01f);
   EXPECT_EQ(Followed(), worker);
+
+  // Back to the loader, steering at it all the way: it boards again, and the view goes with it.
+  touch.TouchBegan(0, Vec2(270, 300));
+  frames = 0;
+  while (!seat->Worker() && frames < 60 * 5) {
+    const Vec3 to = vehicle->GetTransform().Position() - worker->GetTransform().Position();
+    touch.TouchMoved(0, Vec2(270, 300) + Vec2(to.x, to.z) / glm::length(Vec2(to.x, to.z)) * 100.0f);
+    tw.StepFrames(1);
+    ++frames;
+  }
+  touch.TouchEnded(0, Vec2(270, 300));
+  ASSERT_EQ(seat->Worker(), &Walking()) << "not seated again after " << frames << " frames";
+  EXPECT_TRUE(Driving().IsActiveAndEnabled());
+  EXPECT_TRUE(exitButton->ActiveInHierarchy());
+  tw.StepFrames(60);
+  EXPECT_EQ(Followed(), vehicle);
 }
 
 TEST_F(OnFootStartTest, ExitWhileNobodySitsChangesNothing) {
