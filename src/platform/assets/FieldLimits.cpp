@@ -8,17 +8,27 @@
 namespace platform {
 namespace {
 
-// The field's own name, lower case: "bursts[0].count" -> "count".
-std::string OwnName(std::string_view field) {
+// The field's own name: "bursts[0].count" -> "count".
+std::string_view OwnName(std::string_view field) {
   const std::size_t cut = field.find_last_of(".]");
   if (cut != std::string_view::npos) field.remove_prefix(cut + 1);
-  std::string out(field);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
+  return field;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 bool EndsWith(std::string_view s, std::string_view end) {
-  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+  return s.size() >= end.size() && SameLetters(s.substr(s.size() - end.size()), end);
+}
+
+bool Contains(std::string_view s, std::string_view part) {
+  for (std::size_t i = 0; i + part.size() <= s.size(); ++i) {
+    if (SameLetters(s.substr(i, part.size()), part)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -30,13 +40,15 @@ std::string FieldLimits::Number(double v) {
 }
 
 std::string FieldLimits::CheckNumber(std::string_view field, double value, bool integer) {
-  const std::string name = OwnName(field);
+  // Both limits are upper bounds: most values are far below them, whatever the field's name.
+  if (value <= std::min(kLongestDuration, kLargestCount)) return {};
+  const std::string_view name = OwnName(field);
   const bool duration = EndsWith(name, "duration") || EndsWith(name, "delay") || EndsWith(name, "time");
   if (duration && value > kLongestDuration) {
     return "is " + Number(value) + " s, above an hour (" + Number(kLongestDuration) + " s)";
   }
-  const bool count = integer && (name.find("count") != std::string::npos || name.find("number") != std::string::npos ||
-                                 name.find("max") != std::string::npos || name.find("amount") != std::string::npos);
+  const bool count = integer && (Contains(name, "count") || Contains(name, "number") || Contains(name, "max") ||
+                                 Contains(name, "amount"));
   if (count && value > kLargestCount) {
     return "is " + Number(value) + ", which would make more than " + Number(kLargestCount) + " objects";
   }

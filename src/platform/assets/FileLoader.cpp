@@ -13,6 +13,7 @@
 #include "platform/assets/ValidationReport.h"
 #include "platform/log/Quoted.h"
 #include "platform/math/Math.h"
+#include "platform/scene/CachedCast.h"
 #include "platform/scene/Calls.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/DataAsset.h"
@@ -125,7 +126,7 @@ FileLoader::FileLoader(std::string display, AssetResolver& resolver)
 
 bool FileLoader::Parse(std::string_view text) {
   // A scene object takes a few hundred bytes of its file: room for the names up front.
-  byParent_.reserve(text.size() / 256);
+  children_.reserve(text.size() / 256);
   parsed_ = doc_.Parse(text, display_, messages_);
   return parsed_;
 }
@@ -263,8 +264,7 @@ SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* p
   SceneObject* o = scene.CreateObject(named ? std::string(name) : slot, parent ? &parent->GetTransform() : nullptr);
   // References find objects by their parent and name; inside a template, paths start below its root.
   if (named && !(mode_ == Mode::Template && !parent)) {
-    Named& n = byParent_[ChildKey{parent, o->Name()}];
-    if (n.count++ == 0) n.first = o;
+    children_.push_back({parent, std::hash<std::string_view>()(o->Name()), o->Name(), o});
   }
 
   const Json* components = nullptr;
@@ -383,7 +383,7 @@ void FileLoader::BuildComponent(SceneObject& object, const Json& j, std::size_t 
     }
   });
   std::unique_ptr<Referenceable> made = type->create();
-  auto* component = dynamic_cast<Component*>(made.get());
+  auto* component = CachedCast<Component>(made.get());
   if (!component) {
     Fault(objectWhere(), Quoted(typeName) + " is not a component type");
     return;
@@ -398,6 +398,7 @@ void FileLoader::BuildComponent(SceneObject& object, const Json& j, std::size_t 
 // ---- pass 2 ----
 
 void FileLoader::Finish() {
+  SortChildren();
   for (Pending& p : pending_) ReadFields(p);
   for (const Pending& p : pending_) RunChecks(p);
   pending_.clear();
@@ -548,14 +549,15 @@ void FileLoader::ReadPlain(const ValueRead& r) {
 }
 
 void FileLoader::ReadEnum(const ValueRead& r) {
+  if (r.j.IsString()) {
+    for (const auto& [n, v] : r.t.enumInfo->values) {
+      if (n == json::Text(r.j)) return r.t.setInt(r.addr, v);
+    }
+  }
   std::string names;
   for (const auto& [n, v] : r.t.enumInfo->values) names += (names.empty() ? "" : ", ") + n;
   if (!r.j.IsString()) return ValueFault(r, "expected one of " + names + Got(r.j));
-  const std::string_view s = json::Text(r.j);
-  for (const auto& [n, v] : r.t.enumInfo->values) {
-    if (n == s) return r.t.setInt(r.addr, v);
-  }
-  ValueFault(r, Quoted(s) + " is not a " + r.t.name + " (" + names + ")");
+  ValueFault(r, Quoted(json::Text(r.j)) + " is not a " + r.t.name + " (" + names + ")");
 }
 
 void FileLoader::ReadRef(const ValueRead& r) {
@@ -592,31 +594,49 @@ void FileLoader::ReadNamed(const ValueRead& r) {
                                                           : "{\"template\": \"name\"} or null";
     return ValueFault(r, "expected " + shape + Got(r.j));
   }
-  const std::string name = json::String(*nameValue);
+  const std::string_view name = json::Text(*nameValue);
+  Referenceable* found = FindNamed(r, name);
+  if (!found) return;
+  if (kind == ValueKind::Template) {
+    auto* ref = static_cast<TemplateRef*>(r.addr);
+    ref->prototype = static_cast<SceneObject*>(found);
+    ref->name = name;
+  } else if (!r.t.setTarget(r.addr, found)) {
+    ValueFault(r, (kind == ValueKind::Asset ? "data asset " : "resource ") + Quoted(name) + " is of type " +
+                      TypeNameOf(*found) + ", expected " + r.t.targetName);
+  }
+}
+
+Referenceable* FileLoader::FindNamed(const ValueRead& r, std::string_view name) {
+  const ValueKind kind = r.t.kind;
+  const std::string* loader = kind == ValueKind::Resource ? &r.t.targetName : nullptr;
+  if (auto it = named_.find(name); it != named_.end()) {
+    for (const KnownName& k : it->second) {
+      if (k.kind == kind && (!loader || *k.loader == *loader)) return k.found;
+    }
+  }
+  const std::string text(name);
+  Referenceable* found = nullptr;
   AssetResolver::Lookup lookup;
   if (kind == ValueKind::Template) {
-    SceneObject* proto = resolver_.FindTemplate(name, lookup);
-    if (!Found(proto, AssetResolver::kTemplate, name, lookup, r.field, r.where)) return;
-    auto* ref = static_cast<TemplateRef*>(r.addr);
-    ref->prototype = proto;
-    ref->name = name;
-    return;
-  }
-  if (kind == ValueKind::Asset) {
-    DataAsset* asset = resolver_.FindDataAsset(name, lookup);
-    if (!Found(asset, AssetResolver::kDataAsset, name, lookup, r.field, r.where)) return;
-    if (!r.t.setTarget(r.addr, asset)) {
-      ValueFault(r,
-                 "data asset " + Quoted(name) + " is of type " + TypeNameOf(*asset) + ", expected " + r.t.targetName);
+    SceneObject* proto = resolver_.FindTemplate(text, lookup);
+    if (!Found(proto, AssetResolver::kTemplate, text, lookup, r.field, r.where)) return nullptr;
+    found = proto;
+  } else if (kind == ValueKind::Asset) {
+    DataAsset* asset = resolver_.FindDataAsset(text, lookup);
+    if (!Found(asset, AssetResolver::kDataAsset, text, lookup, r.field, r.where)) return nullptr;
+    found = asset;
+  } else {
+    std::string error;
+    found = ResourceLoaders::Get().Load(r.t.targetName, text, error);
+    if (!found) {
+      ValueFault(r, error);
+      return nullptr;
     }
-    return;
   }
-  std::string error;
-  Resource* res = ResourceLoaders::Get().Load(r.t.targetName, name, error);
-  if (!res) return ValueFault(r, error);
-  if (!r.t.setTarget(r.addr, res)) {
-    ValueFault(r, "resource " + Quoted(name) + " is of type " + TypeNameOf(*res) + ", expected " + r.t.targetName);
-  }
+  // Only a plain find is remembered: a file still loading is warned about at every field naming it.
+  if (lookup.cycle.empty()) named_[text].push_back({kind, loader, found});
+  return found;
 }
 
 void FileLoader::ReadRecord(const ValueRead& r) {
@@ -731,20 +751,35 @@ Referenceable* FileLoader::ReadCallTarget(const Json& target, std::string_view o
   return fault("no operation " + Quoted(op) + " on " + Quoted(p));
 }
 
+bool FileLoader::ChildOrder(const ChildEntry& a, const ChildEntry& b) {
+  if (a.parent != b.parent) return std::less<>()(a.parent, b.parent);
+  if (a.hash != b.hash) return a.hash < b.hash;
+  return a.name < b.name;
+}
+
+void FileLoader::SortChildren() {
+  if (childrenSorted_ == children_.size()) return;
+  std::stable_sort(children_.begin(), children_.end(), ChildOrder);
+  childrenSorted_ = children_.size();
+}
+
 SceneObject* FileLoader::ResolvePath(const std::string& path, const std::string& field, const Where& where) {
+  SortChildren();
   if (mode_ == Mode::Template && (path.empty() || path == ".")) return root_;
   // Down from the top (inside a template, from its root), one name at a time.
   SceneObject* at = mode_ == Mode::Template ? root_ : nullptr;
   std::size_t shared = 1;  // objects the path names, when siblings share a name on the way
   for (std::size_t begin = 0; begin <= path.size();) {
     const std::size_t end = std::min(path.find('/', begin), path.size());
-    auto it = byParent_.find(ChildKey{at, std::string_view(path).substr(begin, end - begin)});
-    if (it == byParent_.end()) {
+    const std::string_view name = std::string_view(path).substr(begin, end - begin);
+    const ChildEntry key{at, std::hash<std::string_view>()(name), name, nullptr};
+    const auto [first, last] = std::equal_range(children_.begin(), children_.end(), key, ChildOrder);
+    if (first == last) {
       Fault(where, "field " + Quoted(field) + ": no object " + Quoted(path));
       return nullptr;
     }
-    at = it->second.first;
-    shared = std::max(shared, it->second.count);
+    at = first->object;  // siblings of one name stay in file order: the first is used
+    shared = std::max(shared, static_cast<std::size_t>(last - first));
     begin = end + 1;
   }
   if (shared > 1) {

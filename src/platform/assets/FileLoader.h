@@ -20,6 +20,7 @@ class SceneObject;
 struct FieldInfo;
 struct TypeInfo;
 struct ValueType;
+enum class ValueKind;
 
 // Builds one scene, template or data asset file in two passes: pass 1 (Build...) makes every
 // object and component, pass 2 (Finish) reads the fields, so references resolve whatever their
@@ -90,6 +91,8 @@ class FileLoader {
   void ReadEnum(const ValueRead& r);
   void ReadRef(const ValueRead& r);
   void ReadNamed(const ValueRead& r);
+  // The data asset, template or resource a named field gives (its fault said when there is none).
+  Referenceable* FindNamed(const ValueRead& r, std::string_view name);
   void ReadRecord(const ValueRead& r);
   void ReadList(const ValueRead& r);
   void ReadCalls(const ValueType& t, void* addr, const Json& j, const std::string& field, const Where& where);
@@ -111,23 +114,31 @@ class FileLoader {
   bool parsed_ = false;
   Mode mode_ = Mode::Scene;
   SceneObject* root_ = nullptr;  // template mode: what "" and "." name
-  // Named objects of the file by parent and name, as references walk them (several when siblings
-  // share a name: the first is used).
-  struct ChildKey {
+  // Named objects of the file by parent and name, as references walk them: appended as pass 1 makes
+  // them, sorted once before pass 2 (a flat table: a node per object cost more in cache misses than
+  // all the rest of a reference). Siblings sharing a name stay in file order; the first is used.
+  struct ChildEntry {
     const SceneObject* parent;
+    std::size_t hash;       // of the name
     std::string_view name;  // the object's own name
-    bool operator==(const ChildKey& o) const { return parent == o.parent && name == o.name; }
+    SceneObject* object;
   };
-  struct ChildKeyHash {
-    std::size_t operator()(const ChildKey& k) const {
-      return std::hash<std::string_view>()(k.name) ^ (std::hash<const void*>()(k.parent) * 31);
-    }
+  static bool ChildOrder(const ChildEntry& a, const ChildEntry& b);
+  void SortChildren();
+  std::vector<ChildEntry> children_;
+  std::size_t childrenSorted_ = 0;  // entries already in order
+  // What named fields found, by name: a file names the same few materials, meshes, clips and data
+  // assets thousands of times.
+  struct KnownName {
+    ValueKind kind;
+    const std::string* loader;  // a resource's type; null for data assets and templates
+    Referenceable* found;
   };
-  struct Named {
-    SceneObject* first = nullptr;
-    std::size_t count = 0;
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
-  std::unordered_map<ChildKey, Named, ChildKeyHash> byParent_;
+  std::unordered_map<std::string, std::vector<KnownName>, TextHash, std::equal_to<>> named_;
   std::vector<Pending> pending_;
   std::vector<AssetMessage> messages_;
   std::vector<std::string> refusedDependencies_;  // "data asset \"Inventory\"", as reported

@@ -3,20 +3,35 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
-#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/error.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 namespace platform {
 namespace {
 
-// Iterative: no recursion, whatever the nesting. Numbers come as their text and are converted here
-// (std::from_chars: the nearest double, as written; the library's own conversion misreads a zero
-// with an exponent, "0e39").
-constexpr unsigned kParseFlags =
-    rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
+// Recursive, a third faster than the library's iterative reader: the depth limit below stops it
+// long before the stack could run out (a few hundred bytes a level). In place: strings are unescaped
+// where they stand in the document's copy of the text. Numbers come as their text and are converted here
+// (std::from_chars: the nearest double, as written; the library's own conversion misreads a zero with an exponent,
+// "0e39").
+constexpr unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+// Text with a byte of 0x80 or above is checked to be UTF-8 as it is read, which is several times
+// slower than reading; designer files are almost always plain ASCII, so that is looked at first.
+constexpr unsigned kCheckedParseFlags = kParseFlags | rapidjson::kParseValidateEncodingFlag;
+
+bool PlainAscii(std::string_view text) {
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    any |= word;
+  }
+  for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
+  return (any & 0x8080808080808080ull) == 0;
+}
 
 // Whether a number beyond a double's range is too large (else it is too small, and reads as zero):
 // the decimal magnitude of its digits plus its exponent.
@@ -131,12 +146,16 @@ bool JsonDocument::Parse(std::string_view text, const std::string& display, std:
   rapidjson::ParseResult result;
   bool tooDeep = false;
   bool numberTooBig = false;
+  // The reader stops at the first zero byte and reads ahead in blocks of sixteen; a zero inside the
+  // text is an error it reports where it stands, as the library cannot tell it from the end.
+  text_.assign(text.data(), text.size());
+  text_.append(16, '\0');
+  const bool ascii = PlainAscii(text);
   auto read = [&](rapidjson::Document& d) {
-    rapidjson::MemoryStream bytes(text.data(), text.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+    rapidjson::InsituStringStream in(text_.data());
     DepthLimit handler{d};
     rapidjson::Reader reader;
-    result = reader.Parse<kParseFlags>(in, handler);
+    result = ascii ? reader.Parse<kParseFlags>(in, handler) : reader.Parse<kCheckedParseFlags>(in, handler);
     tooDeep = handler.tooDeep;
     numberTooBig = handler.numberTooBig;
     return !result.IsError();
@@ -144,7 +163,8 @@ bool JsonDocument::Parse(std::string_view text, const std::string& display, std:
   doc_.Populate(read);
   if (!result.IsError()) return true;
   doc_.SetNull();
-  const std::size_t at = std::min(result.Offset(), text.size());
+  std::size_t at = std::min(result.Offset(), text.size());
+  if (tooDeep && at > 0) --at;  // the reader has taken the bracket one level too deep: point at it
   std::size_t line = 1, lineStart = 0;
   for (std::size_t i = 0; i < at; ++i) {
     if (text[i] == '\n') {

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+// The reader skips spaces and copies strings sixteen bytes at a time where the processor allows.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/document.h>
 
 #include "platform/assets/AssetMessage.h"
@@ -14,9 +18,10 @@ namespace platform {
 
 using JsonValue = rapidjson::Value;
 
-// One designer file read into a compact tree: every value of the file in one pooled block, keys
-// and values in the file's order (duplicates kept, the first one found by name). Memory stays
-// proportional to the file, and nothing in reading or freeing it recurses, however deep the file.
+// One designer file read into a compact tree: every value of the file in one pooled block, strings
+// in the document's own copy of the text, keys and values in the file's order (duplicates kept, the
+// first one found by name). Memory stays proportional to the file; reading recurses at most
+// kMaxDepth levels, and freeing does not recurse at all.
 class JsonDocument {
  public:
   // Arrays and objects may nest this deep; deeper files are refused (a scene object takes two
@@ -30,6 +35,8 @@ class JsonDocument {
   const JsonValue& Root() const { return doc_; }
 
  private:
+  // The file's text, read in place: the tree's strings point into it.
+  std::string text_;
   rapidjson::Document doc_;
 };
 

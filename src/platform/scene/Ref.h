@@ -1,6 +1,7 @@
 #pragma once
 #include <type_traits>
 
+#include "platform/scene/CachedCast.h"
 #include "platform/scene/Referenceable.h"
 
 namespace platform {
@@ -107,7 +108,7 @@ class Ref : public RefBase {
 
   // Points at `target` given as the engine object (used by the designer-file loader).
   bool AssignObject(Referenceable* target) {
-    T* typed = dynamic_cast<T*>(target);
+    T* typed = CachedCast<T>(target);
     if (target && !typed) return false;
     Set(target, typed);
     return true;
@@ -123,7 +124,7 @@ class Ref : public RefBase {
     if constexpr (std::is_base_of_v<Referenceable, T>) {
       base = target;
     } else {
-      base = dynamic_cast<Referenceable*>(target);  // an interface of a component
+      base = CachedCast<Referenceable>(target);  // an interface of a component
     }
     Set(base, target);
   }

@@ -137,12 +137,13 @@ class SceneObject : public Referenceable {
 
 }  // namespace platform
 
+#include "platform/scene/CachedCast.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
 template <class T>
 T* SceneObject::Cast(Component* c) {
   if (!c->IsAlive()) return nullptr;
-  return dynamic_cast<T*>(c);  // classes, base classes and interfaces alike
+  return CachedCast<T>(c);  // classes, base classes and interfaces alike
 }
 }  // namespace platform

@@ -111,7 +111,7 @@ ValueType* MakeValueType() {
         return &o.GetTransform();
       } else {
         Target* c = o.GetComponent<Target>();
-        return c ? dynamic_cast<Referenceable*>(c) : nullptr;
+        return c ? CachedCast<Referenceable>(c) : nullptr;
       }
     };
     return v;
@@ -125,7 +125,7 @@ ValueType* MakeValueType() {
     v->name = v->targetName;
     v->getTarget = [](const void* f) -> Referenceable* { return *static_cast<Target* const*>(f); };
     v->setTarget = [](void* f, Referenceable* t) {
-      auto* typed = dynamic_cast<Target*>(t);
+      auto* typed = CachedCast<Target>(t);
       if (t && !typed) return false;
       *static_cast<Target**>(f) = typed;
       return true;
