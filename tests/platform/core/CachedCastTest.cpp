@@ -35,8 +35,8 @@ TEST(CachedCastTest, AnswersAsTheLibraryDoesForEveryExactType) {
   Loud loud;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    for (Component* c : {static_cast<Component*>(&plain), static_cast<Component*>(&derived),
-                         static_cast<Component*>(&loud)}) {
+    for (Component* c :
+         {static_cast<Component*>(&plain), static_cast<Component*>(&derived), static_cast<Component*>(&loud)}) {
       EXPECT_EQ(CachedCast<Plain>(c), dynamic_cast<Plain*>(c));
       EXPECT_EQ(CachedCast<Derived>(c), dynamic_cast<Derived*>(c));
       EXPECT_EQ(CachedCast<Audible>(c), dynamic_cast<Audible*>(c));
