@@ -13,7 +13,7 @@ namespace {
 
 // The grid finds the same nearest piece as looking at every one, wherever the vehicle stands (in
 // the field, at its edge, far outside), over pieces spread thin and packed close, with dug pieces
-// and skipped ones left out.
+// and skipped ones left out; and again once the closed ones open.
 TEST(DigGridTest, FindsTheNearestPieceAsAFullScanWould) {
   struct Case {
     const char* name;
@@ -40,20 +40,30 @@ TEST(DigGridTest, FindsTheNearestPieceAsAFullScanWould) {
     app::DigGrid grid;
     grid.Build(entries, c.cell);
     auto skip = [&](const app::DigGrid::Entry& e) { return e.piece.Get() == pieces[1]; };
-    for (int q = 0; q < 200; ++q) {
-      const platform::Vec3 from(platform::Random::Range(-2 * c.spread, 2 * c.spread), 0,
-                                platform::Random::Range(-2 * c.spread, 2 * c.spread));
-      float best = -1;
-      for (game::Collectable* p : pieces) {
-        if (!p->IsOpen() || p == pieces[1]) continue;
-        const platform::Vec3 d = p->GetTransform().Position() - from;
-        const float d2 = d.x * d.x + d.z * d.z;
-        if (best < 0 || d2 < best) best = d2;
+    // Then the closed layer opens: the grid, woken, looks again where it saw closed pieces only.
+    for (bool opened : {false, true}) {
+      SCOPED_TRACE(opened ? "after the layer opened" : "one layer closed");
+      if (opened) {
+        for (game::Collectable* p : pieces) {
+          if (!p->IsOpen()) p->Activate();
+        }
+        grid.Wake();
       }
-      platform::Vec3 at;
-      ASSERT_NE(grid.Nearest(from, skip, at), nullptr);
-      const platform::Vec3 d = at - from;
-      EXPECT_FLOAT_EQ(d.x * d.x + d.z * d.z, best) << "query " << q;
+      for (int q = 0; q < 200; ++q) {
+        const platform::Vec3 from(platform::Random::Range(-2 * c.spread, 2 * c.spread), 0,
+                                  platform::Random::Range(-2 * c.spread, 2 * c.spread));
+        float best = -1;
+        for (game::Collectable* p : pieces) {
+          if (!p->IsOpen() || p == pieces[1]) continue;
+          const platform::Vec3 d = p->GetTransform().Position() - from;
+          const float d2 = d.x * d.x + d.z * d.z;
+          if (best < 0 || d2 < best) best = d2;
+        }
+        platform::Vec3 at;
+        ASSERT_NE(grid.Nearest(from, skip, at), nullptr);
+        const platform::Vec3 d = at - from;
+        EXPECT_FLOAT_EQ(d.x * d.x + d.z * d.z, best) << "query " << q;
+      }
     }
   }
 }

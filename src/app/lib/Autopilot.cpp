@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/collection/Collectable.h"
+#include "game/collection/CollectableLayer.h"
 #include "game/collection/Pickable.h"
 #include "game/collection/PickablesHolder.h"
 #include "game/core/GameManager.h"
@@ -148,6 +149,7 @@ void Autopilot::Refresh(platform::Scene& scene) {
     if (!owned) dig.push_back({nullptr, chunk});
   }
   grid_.Build(std::move(dig));
+  Collect(scene, layers_);
   digVolume_ = vehicle_ ? vehicle_->GetComponent<platform::BoxCollider>() : nullptr;
   // How high above the ground the money collector (the vehicle's part tagged "Player") reaches.
   collectorReach_ = 1.4f;
@@ -167,6 +169,7 @@ void Autopilot::Refresh(platform::Scene& scene) {
   }
   mustLeave_.clear();
   seenLayer_ = -1;
+  openedLayers_ = -1;
   nearestFrame_ = -1;
   nearestEntry_ = dwellEntry_ = {};
   // A level that starts on foot: a worker (tagged "Player", with a movement controller of its own)
@@ -254,6 +257,14 @@ void Autopilot::TrackWhatMustBeLeft(double now, bool digHere) {
 Autopilot::Target Autopilot::NearestDiggable() {
   if (nearestFrame_ == sceneFrames_) return nearest_;
   nearestFrame_ = sceneFrames_;
+  // Pieces open a layer at a time (at the level's start, then each time one is cleared), and a
+  // layer never closes again.
+  int opened = 0;
+  for (const auto& layer : layers_) opened += layer && layer->IsOpen() ? 1 : 0;
+  if (opened != openedLayers_) {
+    openedLayers_ = opened;
+    grid_.Wake();
+  }
   const platform::Vec3 from = vehicle_->GetTransform().Position();
   nearest_ = {};
   nearestEntry_ = {};

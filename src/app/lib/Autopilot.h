@@ -21,6 +21,7 @@ class BrickPickup;
 class BrickProductionTrigger;
 class Bridge;
 class Collectable;
+class CollectableLayer;
 class CollectablesCollection;
 class Inventory;
 class Loader;
@@ -130,6 +131,8 @@ class Autopilot : public platform::InputSource {
   float collectorReach_ = 1.4f;                     // the money collector's top above the ground
   std::vector<DigGrid::Entry> mustLeave_;
   int seenLayer_ = -1;  // the layer index when the pieces underneath were last looked for
+  std::vector<platform::Ref<game::CollectableLayer>> layers_;
+  int openedLayers_ = -1;  // layers open when the grid last woke
   std::int64_t nearestFrame_ = -1;
   Target nearest_;
   DigGrid::Entry nearestEntry_;

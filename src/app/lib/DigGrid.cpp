@@ -36,6 +36,13 @@ bool DigGrid::Done(const Entry& e) {
   return (!p || p->IsBroken()) && (!c || c->HasArrived());
 }
 
+bool DigGrid::Closed(const Entry& e) {
+  // A piece opens with its layer only; its chunk shows when it opens, and it breaks only when open.
+  const game::Collectable* p = e.piece.Get();
+  const game::Pickable* c = e.chunk.Get();
+  return p && !p->IsOpen() && !p->IsBroken() && (!c || !c->GetObject().ActiveSelf());
+}
+
 int DigGrid::CellX(float x) const {
   return std::clamp(static_cast<int>(std::floor((x - origin_.x) / cell_)), 0, nx_ - 1);
 }
@@ -47,6 +54,8 @@ int DigGrid::CellZ(float z) const {
 void DigGrid::Build(std::vector<Entry> entries, float cell) {
   entries_ = std::move(entries);
   cells_.clear();
+  closed_.clear();
+  closedEntry_.assign(entries_.size(), false);
   nx_ = nz_ = 0;
   std::vector<platform::Vec3> at;
   at.reserve(entries_.size());
@@ -67,6 +76,7 @@ void DigGrid::Build(std::vector<Entry> entries, float cell) {
   nx_ = static_cast<int>(std::floor(extent.x / cell_)) + 1;
   nz_ = static_cast<int>(std::floor(extent.y / cell_)) + 1;
   cells_.assign(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_), {});
+  closed_.assign(cells_.size(), false);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     cells_[static_cast<std::size_t>(CellIndex(CellX(at[i].x), CellZ(at[i].z)))].push_back(static_cast<int>(i));
   }

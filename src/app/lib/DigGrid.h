@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace app {
 // flat grid of square cells over the ground, so that the nearest one to dig is found by looking at
 // the cells around a point: the cost depends on what lies near, not on the size of the level.
 // Pieces and lying chunks do not move; an entry that can never be dug again (its piece broken, its
-// chunk counted) is dropped from its cell when a search meets it.
+// chunk counted) is dropped from its cell when a search meets it. A cell whose entries are all
+// pieces of a closed layer (under the pit's dug part) is passed over until a layer opens.
 class DigGrid {
  public:
   struct Entry {
@@ -29,6 +31,9 @@ class DigGrid {
   static bool DigSpot(const Entry& e, platform::Vec3& at);
   // True when the entry is done for good.
   static bool Done(const Entry& e);
+  // True for a piece of a layer not open yet, with its chunk still hidden: nothing about it changes
+  // until its layer opens.
+  static bool Closed(const Entry& e);
 
   // Replaces the contents (`cell` is the cell's edge in world units).
   void Build(std::vector<Entry> entries, float cell = 2.0f);
@@ -36,6 +41,11 @@ class DigGrid {
   // is false, with the spot in `at`; null when there is none.
   template <class Skip>
   const Entry* Nearest(const platform::Vec3& from, Skip&& skip, platform::Vec3& at);
+  // A layer opened (or the level began): every cell is looked at again.
+  void Wake() {
+    std::fill(closed_.begin(), closed_.end(), false);
+    std::fill(closedEntry_.begin(), closedEntry_.end(), false);
+  }
   std::size_t Size() const { return entries_.size(); }
   const std::vector<Entry>& Entries() const { return entries_; }
 
@@ -46,6 +56,10 @@ class DigGrid {
 
   std::vector<Entry> entries_;
   std::vector<std::vector<int>> cells_;  // entry indices per cell, row by row
+  // Since the last Wake: cells that hold closed pieces only, and the entries known to be closed
+  // (kept in their cells, whose order decides between equally near spots).
+  std::vector<bool> closed_;
+  std::vector<bool> closedEntry_;
   platform::Vec2 origin_{0, 0};
   float cell_ = 2.0f;
   int nx_ = 0, nz_ = 0;
@@ -60,25 +74,41 @@ const DigGrid::Entry* DigGrid::Nearest(const platform::Vec3& from, Skip&& skip, 
   float best = 0;
   auto scan = [&](int x, int z) {
     if (x < 0 || z < 0 || x >= nx_ || z >= nz_) return;
-    std::vector<int>& list = cells_[static_cast<std::size_t>(CellIndex(x, z))];
+    const auto cell = static_cast<std::size_t>(CellIndex(x, z));
+    if (closed_[cell]) return;
+    std::vector<int>& list = cells_[cell];
+    bool closed = true;
     for (std::size_t i = 0; i < list.size();) {
-      const Entry& e = entries_[static_cast<std::size_t>(list[i])];
+      const auto index = static_cast<std::size_t>(list[i]);
+      if (closedEntry_[index]) {
+        ++i;
+        continue;
+      }
+      const Entry& e = entries_[index];
       if (Done(e)) {
         list[i] = list.back();
         list.pop_back();
         continue;
       }
       platform::Vec3 p;
-      if (DigSpot(e, p) && !skip(e)) {
-        const float dx = p.x - from.x, dz = p.z - from.z, d = dx * dx + dz * dz;
-        if (!found || d < best) {
-          found = &e;
-          best = d;
-          at = p;
+      if (DigSpot(e, p)) {
+        closed = false;
+        if (!skip(e)) {
+          const float dx = p.x - from.x, dz = p.z - from.z, d = dx * dx + dz * dz;
+          if (!found || d < best) {
+            found = &e;
+            best = d;
+            at = p;
+          }
         }
+      } else if (Closed(e)) {
+        closedEntry_[index] = true;
+      } else {
+        closed = false;
       }
       ++i;
     }
+    closed_[cell] = closed;
   };
   for (int r = 0; r <= rings; ++r) {
     if (r == 0) {

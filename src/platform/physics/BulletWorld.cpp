@@ -127,6 +127,13 @@ BulletWorld::~BulletWorld() {
   }
 }
 
+void BulletWorld::Touch(ColliderProxy& p) { p.changedAfter = passes_; }
+
+void BulletWorld::TakePose(ColliderProxy& p) {
+  const btTransform before = p.Object().getWorldTransform();
+  if (p.TakePose() || !(before == p.Object().getWorldTransform())) Touch(p);
+}
+
 int BulletWorld::SetOf(const ColliderProxy& p) {
   const bool trigger = p.Owner().IsTrigger();
   if (p.moving) return trigger ? kMovingTriggers : kMovingSolids;
@@ -134,6 +141,7 @@ int BulletWorld::SetOf(const ColliderProxy& p) {
 }
 
 void BulletWorld::File(ColliderProxy& p) {
+  Touch(p);
   const int set = SetOf(p);
   p.waiting = false;  // a static still waiting from an earlier filing goes in as filed now
   if (p.leaf && p.set != set) {
@@ -156,6 +164,7 @@ void BulletWorld::File(ColliderProxy& p) {
 }
 
 void BulletWorld::Park(ColliderProxy& p) {
+  Touch(p);
   p.waiting = false;
   if (!p.leaf) return;
   btDbvtVolume parked = Parked(p.leaf->volume);
@@ -170,6 +179,7 @@ void BulletWorld::Flush() {
     p->waitingIndex = -1;
     if (!p->waiting) continue;
     p->waiting = false;
+    Touch(*p);
     p->leaf = trees_[p->set].insert(BoxOf(*p), p);
     ++added[p->set];
   }
@@ -182,13 +192,17 @@ void BulletWorld::Flush() {
 
 void BulletWorld::AddMoving(ColliderProxy& p) {
   if (p.movingIndex >= 0) return;
+  Touch(p);
   p.movingIndex = static_cast<int>(moving_.size());
   moving_.push_back(&p);
 }
 
 void BulletWorld::RemoveMoving(ColliderProxy& p) {
   if (p.movingIndex < 0) return;
+  // The last one takes its place: it now meets the others the other way round.
   ColliderProxy* last = moving_.back();
+  Touch(p);
+  Touch(*last);
   moving_[static_cast<std::size_t>(p.movingIndex)] = last;
   last->movingIndex = p.movingIndex;
   moving_.pop_back();
@@ -198,6 +212,7 @@ void BulletWorld::RemoveMoving(ColliderProxy& p) {
 void BulletWorld::Add(ColliderProxy& p) {
   if (p.world) return;
   p.TakePose();
+  Touch(p);
   p.enabled = false;
   p.world = this;
   p.allIndex = static_cast<int>(all_.size());
@@ -206,7 +221,8 @@ void BulletWorld::Add(ColliderProxy& p) {
 
 void BulletWorld::Enable(ColliderProxy& p, bool moving, const Component* body) {
   Add(p);
-  p.TakePose();
+  TakePose(p);
+  Touch(p);
   p.enabled = true;
   p.moving = moving;
   p.body = moving ? body : nullptr;
@@ -216,6 +232,7 @@ void BulletWorld::Enable(ColliderProxy& p, bool moving, const Component* body) {
 
 void BulletWorld::Disable(ColliderProxy& p) {
   if (!p.world || !p.enabled) return;
+  Touch(p);
   p.enabled = false;
   Park(p);
   RemoveMoving(p);
@@ -241,10 +258,11 @@ void BulletWorld::Remove(ColliderProxy& p) {
 
 void BulletWorld::SetMotion(ColliderProxy& p, bool moving, const Component* body) {
   if (!p.world || !p.enabled) return;
+  Touch(p);
   p.body = moving ? body : nullptr;
   if (p.moving == moving) return;
   p.moving = moving;
-  p.TakePose();
+  TakePose(p);
   File(p);
   if (moving) {
     AddMoving(p);
@@ -255,7 +273,8 @@ void BulletWorld::SetMotion(ColliderProxy& p, bool moving, const Component* body
 
 void BulletWorld::Refresh(ColliderProxy& p) {
   if (!p.world || !p.enabled) return;
-  p.TakePose();
+  TakePose(p);
+  Touch(p);
   if (!p.leaf) return;  // waiting: it takes its box when it goes in
   btDbvtVolume box = BoxOf(p);
   if (!SameBox(box, p.leaf->volume)) trees_[p.set].update(p.leaf, box);
@@ -268,7 +287,7 @@ void BulletWorld::TriggerChanged(ColliderProxy& p) {
 
 void BulletWorld::StepMoving() {
   for (ColliderProxy* p : moving_) {
-    p->TakePose();
+    TakePose(*p);
     btDbvtVolume box = BoxOf(*p);
     if (!SameBox(box, p->leaf->volume)) trees_[p->set].update(p->leaf, box);
   }
@@ -299,9 +318,12 @@ void BulletWorld::Along(int set, const btVector3& from, const btVector3& to, con
   tree.rayTestInternal(tree.m_root, from, to, inverse, signs, dir.dot(to - from), boxMin, boxMax, stack_, collect);
 }
 
-void BulletWorld::CollectOverlaps(std::vector<TriggerTracker::Pair>& out) {
+void BulletWorld::CollectOverlaps(TriggerTracker& tracker) {
   Flush();
   pairs_ = 0;
+  std::vector<TriggerTracker::Pair>& out = tracker.Found();
+  // The tracker's overlaps are the last pass's answers unless it forgot them since.
+  const bool known = passes_ > 0 && tracker.Continues();
   for (std::size_t i = 0; i < moving_.size(); ++i) {
     ColliderProxy& m = *moving_[i];
     const bool trigger = m.Owner().IsTrigger();
@@ -315,14 +337,28 @@ void BulletWorld::CollectOverlaps(std::vector<TriggerTracker::Pair>& out) {
       if ((trigger || o.Owner().IsTrigger()) && Intersect(m.leaf->volume, o.leaf->volume)) found_.push_back(&o);
     }
     if (found_.empty()) continue;
-    const ShapeVolume mv = m.Volume();
+    const bool mKnown = known && m.changedAfter < passes_;
+    ShapeVolume mv;
+    bool mvTaken = false;
     for (ColliderProxy* o : found_) {
       if (m.body && m.body == o->body) continue;  // parts of one body never meet
       ++pairs_;
-      if (Overlap(mv, o->Volume(), m, *o)) out.push_back(TriggerTracker::MakePair(m.Owner(), o->Owner()));
+      const TriggerTracker::Pair pair = TriggerTracker::MakePair(m.Owner(), o->Owner());
+      bool overlap;
+      if (mKnown && o->changedAfter < passes_) {
+        overlap = tracker.Overlapped(pair);
+      } else {
+        if (!mvTaken) {
+          mv = m.Volume();
+          mvTaken = true;
+        }
+        overlap = Overlap(mv, o->Volume(), m, *o);
+      }
+      if (overlap) out.push_back(pair);
     }
   }
   found_.clear();
+  ++passes_;
 }
 
 bool BulletWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,

@@ -45,9 +45,11 @@ class BulletWorld {
   void TriggerChanged(ColliderProxy& p);
   // Every moving collider takes its object's pose; bounds follow.
   void StepMoving();
-  // Appends the pairs of colliders that overlap now (exact test), of which at least one is a
-  // trigger and one is moving, skipping the parts of one body.
-  void CollectOverlaps(std::vector<TriggerTracker::Pair>& out);
+  // Puts into the tracker's found list the pairs of colliders that overlap now (exact test), of
+  // which at least one is a trigger and one is moving, skipping the parts of one body. A pair of
+  // two colliders that have not changed since the last step keeps the answer the tracker holds
+  // from it (a money pile's bundles rest against each other by the dozen).
+  void CollectOverlaps(TriggerTracker& tracker);
 
   // Closest solid collider on a layer of the mask along the ray. Direction need not be unit length.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask, RaycastHit& hit);
@@ -89,6 +91,10 @@ class BulletWorld {
  private:
   enum Set { kSolids, kTriggers, kMovingSolids, kMovingTriggers, kSetCount };
   static int SetOf(const ColliderProxy& p);
+  // Marks the collider changed since the last overlap pass; TakePose marks it when the pose or
+  // shape moved.
+  void Touch(ColliderProxy& p);
+  void TakePose(ColliderProxy& p);
   // Files an enabled collider in its set (a new static waits for the next query), or parks a
   // switched-off one's leaf out of every query's reach.
   void File(ColliderProxy& p);
@@ -111,6 +117,7 @@ class BulletWorld {
   btAlignedObjectArray<const btDbvtNode*> stack_;
   std::vector<RayHit> rayHits_;
   std::size_t pairs_ = 0;
+  std::uint64_t passes_ = 0;  // overlap passes done
 };
 
 }  // namespace platform

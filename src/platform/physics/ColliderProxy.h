@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 
 #include "platform/physics/BulletHeaders.h"
@@ -45,6 +46,9 @@ class ColliderProxy {
   btDbvtNode* leaf = nullptr;       // its leaf in that set's tree (parked while disabled)
   bool waiting = false;             // a static enabled since the last query, waiting for its tree
   int waitingIndex = -1;            // its place on the world's list of those (-1: not on it)
+  // The world's overlap passes done when its pose, shape or standing last changed: a pair of two
+  // colliders unchanged since before the last pass keeps that pass's answer.
+  std::uint64_t changedAfter = 0;
 
  private:
   void Build(const Collider::Geometry& g);

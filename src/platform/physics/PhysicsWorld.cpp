@@ -27,7 +27,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::OnPhysicsStep(float fixedDelta) {
   (void)fixedDelta;
   bullet_->StepMoving();
-  bullet_->CollectOverlaps(triggers_->Found());
+  bullet_->CollectOverlaps(*triggers_);
   triggers_->Commit();
 }
 

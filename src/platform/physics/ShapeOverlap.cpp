@@ -94,6 +94,13 @@ float SegmentBoxDistance2(const Segment& s, const ShapeVolume& box) {
   return std::min({f1, f2, at(0), at(1)});
 }
 
+// True when `from`'s centre lies in `into`'s core or so near it that the ball around the centre
+// that fits in `from`'s core reaches deep into `into`'s: the cores overlap by half that ball.
+bool CentreReaches(const ShapeVolume& from, const ShapeVolume& into) {
+  const float near = 0.5f * std::min({from.core.x(), from.core.y(), from.core.z()});
+  return near > 0 && BoxDistance2Local(into.core, into.pose.invXform(from.pose.getOrigin())) < near * near;
+}
+
 Overlapping Closer(float distance2, float reach) {
   return distance2 < reach * reach ? Overlapping::Yes : Overlapping::No;
 }
@@ -110,6 +117,10 @@ Overlapping RoundedBoxesOverlap(const ShapeVolume& a, const ShapeVolume& b) {
   const float reach = (a.core + btVector3(a.margin, a.margin, a.margin)).length() +
                       (b.core + btVector3(b.margin, b.margin, b.margin)).length();
   if (d.length2() >= reach * reach) return Overlapping::No;
+  // Deep inside: the cores overlap well, and so do the inner boxes around them; the separating
+  // axes would say Yes at many times the cost (a vehicle's suction box over a full pit meets
+  // dozens of pieces a step, most of them with their centres inside it).
+  if (CentreReaches(b, a) || CentreReaches(a, b)) return Overlapping::Yes;
 
   const btMatrix3x3& ba = a.pose.getBasis();
   const btMatrix3x3& bb = b.pose.getBasis();

@@ -22,15 +22,20 @@ void TriggerTracker::Commit() {
   auto report = [this](const Pair& p, bool enter) {
     reports_.push_back(Report{Ref<Collider>(p.a), Ref<Collider>(p.b), p.a->Activation_(), p.b->Activation_(), enter});
   };
-  // Enters first, then exits, each in creation order of the colliders.
-  for (const Pair& p : found_) {
-    if (!std::binary_search(current_.begin(), current_.end(), p)) report(p, true);
-  }
-  for (const Pair& p : current_) {
-    if (!std::binary_search(found_.begin(), found_.end(), p)) report(p, false);
-  }
+  // Enters first, then exits, each in creation order of the colliders: one walk along both sorted
+  // lists for each.
+  auto missing = [&](const std::vector<Pair>& from, const std::vector<Pair>& in, bool enter) {
+    auto at = in.begin();
+    for (const Pair& p : from) {
+      while (at != in.end() && *at < p) ++at;
+      if (at == in.end() || p < *at) report(p, enter);
+    }
+  };
+  missing(found_, current_, true);
+  missing(current_, found_, false);
   current_.swap(found_);
   found_.clear();
+  continues_ = true;
 
   // Handlers may disable, deactivate or destroy anything, including the colliders of reports still
   // to come: each report is checked again before every call. By index and by copy, since a
@@ -74,6 +79,7 @@ void TriggerTracker::Forget(const Collider& c) {
 }
 
 void TriggerTracker::Clear() {
+  continues_ = false;
   current_.clear();
   found_.clear();
   reports_.clear();

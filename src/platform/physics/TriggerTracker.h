@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,11 @@ class TriggerTracker {
   void Forget(const Collider& c);
   // Forgets every overlap (scene unload).
   void Clear();
+  // True when the pair overlapped at the last step (and no Clear came since).
+  bool Overlapped(const Pair& p) const { return std::binary_search(current_.begin(), current_.end(), p); }
+  // True while the current overlaps are those of the last step: false after a Clear, till the next
+  // Commit.
+  bool Continues() const { return continues_; }
   // Number of current overlaps.
   std::size_t OverlapCount() const { return current_.size(); }
 
@@ -60,6 +66,7 @@ class TriggerTracker {
   std::vector<Pair> current_;
   std::vector<Pair> found_;
   std::vector<Report> reports_;
+  bool continues_ = false;
 };
 
 }  // namespace platform

@@ -421,6 +421,54 @@ TEST_F(TriggerTest, HandlersMayDestroyOrSwitchOffWhatIsStillToBeReported) {
   }
 }
 
+// Movers at rest against each other (a pile of bundles) keep their overlaps from step to step
+// without a report, until either of a pair changes: that is seen at once.
+TEST_F(TriggerTest, MoversAtRestKeepTheirOverlapsTillOneOfThemChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(TestWorld& tw, SceneObject& a, SceneObject& b)> change;
+    Log expected;
+  };
+  const Log apart{"A-B", "B-A"};
+  const Case cases[] = {
+      {"nothing changes", [](TestWorld&, SceneObject&, SceneObject&) {}, {}},
+      {"one moves off",
+       [](TestWorld&, SceneObject&, SceneObject& b) {
+         b.GetTransform().SetPosition({5, 0, 0});
+       },
+       apart},
+      {"one shrinks",
+       [](TestWorld&, SceneObject&, SceneObject& b) {
+         b.GetComponent<BoxCollider>()->SetSize({0.1f, 0.1f, 0.1f});
+       },
+       apart},
+      {"the trigger turns solid",
+       [](TestWorld&, SceneObject& a, SceneObject&) { a.GetComponent<Collider>()->SetIsTrigger(false); }, apart},
+      {"the list of movers is reordered",
+       [](TestWorld& tw, SceneObject&, SceneObject&) { Destroy(tw.World().ActiveScene().Find("First")); },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld tw;
+    Log log;
+    Mover(tw, "First", {20, 0, 0}, false);
+    SceneObject* a = Mover(tw, "A", {0, 0, 0}, true);
+    SceneObject* b = Mover(tw, "B", {0.9f, 0, 0}, false);
+    AddLog(a, log);
+    AddLog(b, log);
+    tw.StepFrames(2);
+    ASSERT_EQ(log, (Log{"A+B", "B+A"}));
+    log.clear();
+    tw.StepFrames(3);
+    ASSERT_TRUE(log.empty());
+
+    c.change(tw, *a, *b);
+    tw.StepFrames(2);
+    EXPECT_EQ(log, c.expected);
+  }
+}
+
 TEST_F(TriggerTest, StaticCollidersNeverPairWithEachOther) {
   TestWorld tw;
   // 1,000 touching static trigger boxes in a 10 x 10 x 10 block.
