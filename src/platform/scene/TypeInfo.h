@@ -136,7 +136,12 @@ class TypeRegistry {
  private:
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::vector<const TypeInfo*> order_;
-  std::unordered_map<std::string, const TypeInfo*> byName_;
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  // Found by a file's text without copying it.
+  std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>> byName_;
   std::unordered_map<std::type_index, const TypeInfo*> byType_;
 };
 
