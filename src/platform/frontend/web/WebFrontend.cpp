@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -22,6 +23,26 @@ namespace platform {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// A phone at a pixel ratio of 3 would draw 2.25 times the pixels of 2 for a picture the eye hardly
+// tells apart, and a phone's GPU pays for every one of them each frame.
+constexpr double kMostPixelRatio = 2;
+
+// The page's safe area (CSS pixels kept clear of notches, rounded corners and the home bar), from
+// the browser's env(safe-area-inset-*), read off a hidden element that is padded by them.
+EM_JS(void, dig_safe_insets, (double* out), {
+  let probe = document.getElementById('dig-safe-area');
+  if (!probe) {
+    probe = document.createElement('div');
+    probe.id = 'dig-safe-area';
+    probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+                          'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) ' +
+                          'env(safe-area-inset-left)';
+    document.body.appendChild(probe);
+  }
+  const style = getComputedStyle(probe);
+  const sides = [ 'paddingLeft', 'paddingBottom', 'paddingRight', 'paddingTop' ];
+  for (let i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = parseFloat(style[sides[i]]) || 0;
+});
 
 enum TouchType { kTouchStart, kTouchMove, kTouchEnd, kTouchCancel };
 enum MouseType { kMouseDown, kMouseMove, kMouseUp };
@@ -211,13 +232,18 @@ void WebFrontend::UpdateSizes() {
   resized_ = false;
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-  pixelRatio_ = static_cast<float>(emscripten_get_device_pixel_ratio());
-  if (pixelRatio_ <= 0) pixelRatio_ = 1;
+  const double ratio = emscripten_get_device_pixel_ratio();
+  pixelRatio_ = static_cast<float>(ratio > 0 ? std::min(ratio, kMostPixelRatio) : 1.0);
   const int w = std::max(1, static_cast<int>(std::lround(cssWidth * pixelRatio_)));
   const int h = std::max(1, static_cast<int>(std::lround(cssHeight * pixelRatio_)));
   if (w != drawable_.x || h != drawable_.y) emscripten_set_canvas_element_size(kCanvas, w, h);
   drawable_ = Vec2i(w, h);
   Display::SetSize(Vec2(drawable_));
+  // A turned phone moves its notch: the insets are read with every new size.
+  double insets[4] = {0, 0, 0, 0};  // left, bottom, right, top
+  dig_safe_insets(insets);
+  Display::SetSafeInsets(Vec2(static_cast<float>(insets[0]), static_cast<float>(insets[1])) * pixelRatio_,
+                         Vec2(static_cast<float>(insets[2]), static_cast<float>(insets[3])) * pixelRatio_);
 }
 
 void WebFrontend::PumpEvents() {

@@ -15,7 +15,8 @@ class WebAudioBackend;
 class World;
 
 // The game in a browser: the page's canvas with a WebGL 2 context, filling the screen at the
-// device's pixel ratio (any aspect; the interface lays out as on the desktop), touches, mouse and
+// device's pixel ratio up to 2 (any aspect; the interface lays out as on the desktop and keeps to
+// the page's safe area), touches, mouse and
 // keys from emscripten's html5 events, Web Audio for the sound. The page going to the background
 // (visibilitychange) pauses the world (World::Pause(true), which saves) and holds the sound; coming
 // back resumes. The browser calls the frame (requestAnimationFrame) and shows what was drawn when
