@@ -73,7 +73,6 @@ const DigGrid::Entry* DigGrid::Nearest(const platform::Vec3& from, Skip&& skip, 
   const Entry* found = nullptr;
   float best = 0;
   auto scan = [&](int x, int z) {
-    if (x < 0 || z < 0 || x >= nx_ || z >= nz_) return;
     const auto cell = static_cast<std::size_t>(CellIndex(x, z));
     if (closed_[cell]) return;
     std::vector<int>& list = cells_[cell];
@@ -114,13 +113,16 @@ const DigGrid::Entry* DigGrid::Nearest(const platform::Vec3& from, Skip&& skip, 
     if (r == 0) {
       scan(cx, cz);
     } else {
-      for (int x = cx - r; x <= cx + r; ++x) {
-        scan(x, cz - r);
-        scan(x, cz + r);
+      // The ring's cells inside the grid only, in the ring's order (it decides between equally
+      // near spots).
+      const bool top = cz - r >= 0, bottom = cz + r < nz_, left = cx - r >= 0, right = cx + r < nx_;
+      for (int x = std::max(cx - r, 0), last = std::min(cx + r, nx_ - 1); x <= last; ++x) {
+        if (top) scan(x, cz - r);
+        if (bottom) scan(x, cz + r);
       }
-      for (int z = cz - r + 1; z <= cz + r - 1; ++z) {
-        scan(cx - r, z);
-        scan(cx + r, z);
+      for (int z = std::max(cz - r + 1, 0), last = std::min(cz + r - 1, nz_ - 1); z <= last; ++z) {
+        if (left) scan(cx - r, z);
+        if (right) scan(cx + r, z);
       }
     }
     // Every cell of the next ring is at least r cells away.

@@ -127,7 +127,10 @@ BulletWorld::~BulletWorld() {
   }
 }
 
-void BulletWorld::Touch(ColliderProxy& p) { p.changedAfter = passes_; }
+void BulletWorld::Touch(ColliderProxy& p) {
+  p.changedAfter = passes_;
+  if (!p.moving) staticsChanged_ = passes_;
+}
 
 void BulletWorld::TakePose(ColliderProxy& p) {
   const btTransform before = p.Object().getWorldTransform();
@@ -324,14 +327,29 @@ void BulletWorld::CollectOverlaps(TriggerTracker& tracker) {
   std::vector<TriggerTracker::Pair>& out = tracker.Found();
   // The tracker's overlaps are the last pass's answers unless it forgot them since.
   const bool known = passes_ > 0 && tracker.Continues();
+  const bool staticsKnown = known && staticsChanged_ < passes_;
+  auto rests = [&](const ColliderProxy& p) { return staticsKnown && p.moving && p.changedAfter < passes_; };
+  if (staticsKnown) {
+    // A mover at rest among unchanged statics overlaps the ones it overlapped.
+    for (const TriggerTracker::Pair& pair : tracker.Current()) {
+      const ColliderProxy* a = pair.a->Proxy_();
+      const ColliderProxy* b = pair.b->Proxy_();
+      if (a && b && ((rests(*a) && !b->moving) || (rests(*b) && !a->moving))) out.push_back(pair);
+    }
+  }
   for (std::size_t i = 0; i < moving_.size(); ++i) {
     ColliderProxy& m = *moving_[i];
     const bool trigger = m.Owner().IsTrigger();
     found_.clear();
     // A moving trigger meets statics of both kinds, a moving solid only static triggers; other
     // moving colliders are met by the one of the two that comes first in the list.
-    if (trigger) Overlapping(kSolids, m.leaf->volume);
-    Overlapping(kTriggers, m.leaf->volume);
+    if (rests(m)) {
+      pairs_ += static_cast<std::size_t>(m.staticsMet);
+    } else {
+      if (trigger) Overlapping(kSolids, m.leaf->volume);
+      Overlapping(kTriggers, m.leaf->volume);
+      m.staticsMet = static_cast<int>(found_.size());
+    }
     for (std::size_t j = i + 1; j < moving_.size(); ++j) {
       ColliderProxy& o = *moving_[j];
       if ((trigger || o.Owner().IsTrigger()) && Intersect(m.leaf->volume, o.leaf->volume)) found_.push_back(&o);

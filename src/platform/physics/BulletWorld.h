@@ -48,7 +48,8 @@ class BulletWorld {
   // Puts into the tracker's found list the pairs of colliders that overlap now (exact test), of
   // which at least one is a trigger and one is moving, skipping the parts of one body. A pair of
   // two colliders that have not changed since the last step keeps the answer the tracker holds
-  // from it (a money pile's bundles rest against each other by the dozen).
+  // from it (a money pile's bundles rest against each other by the dozen); while no static one
+  // changed either, a mover at rest does not look among the statics again.
   void CollectOverlaps(TriggerTracker& tracker);
 
   // Closest solid collider on a layer of the mask along the ray. Direction need not be unit length.
@@ -117,7 +118,8 @@ class BulletWorld {
   btAlignedObjectArray<const btDbvtNode*> stack_;
   std::vector<RayHit> rayHits_;
   std::size_t pairs_ = 0;
-  std::uint64_t passes_ = 0;  // overlap passes done
+  std::uint64_t passes_ = 0;          // overlap passes done
+  std::uint64_t staticsChanged_ = 0;  // the passes done when a static collider last changed
 };
 
 }  // namespace platform

@@ -49,6 +49,7 @@ class ColliderProxy {
   // The world's overlap passes done when its pose, shape or standing last changed: a pair of two
   // colliders unchanged since before the last pass keeps that pass's answer.
   std::uint64_t changedAfter = 0;
+  int staticsMet = 0;  // moving: static colliders whose boxes its box met at its last look among them
 
  private:
   void Build(const Collider::Geometry& g);

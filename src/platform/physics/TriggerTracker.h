@@ -48,6 +48,8 @@ class TriggerTracker {
   // True while the current overlaps are those of the last step: false after a Clear, till the next
   // Commit.
   bool Continues() const { return continues_; }
+  // The overlaps of the last step, in creation order.
+  const std::vector<Pair>& Current() const { return current_; }
   // Number of current overlaps.
   std::size_t OverlapCount() const { return current_.size(); }
 

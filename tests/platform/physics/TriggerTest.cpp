@@ -421,32 +421,48 @@ TEST_F(TriggerTest, HandlersMayDestroyOrSwitchOffWhatIsStillToBeReported) {
   }
 }
 
-// Movers at rest against each other (a pile of bundles) keep their overlaps from step to step
-// without a report, until either of a pair changes: that is seen at once.
+// Movers at rest against each other and the statics around them (a pile of bundles) keep their
+// overlaps from step to step without a report, until either of a pair changes or a static one
+// comes or goes: that is seen at once.
 TEST_F(TriggerTest, MoversAtRestKeepTheirOverlapsTillOneOfThemChanges) {
   struct Case {
     const char* name;
     std::function<void(TestWorld& tw, SceneObject& a, SceneObject& b)> change;
     Log expected;
   };
-  const Log apart{"A-B", "B-A"};
+  const Log apart{"A-B", "B-A"}, bLeaves{"A-B", "B-A", "B-Zone", "Zone-B"};
   const Case cases[] = {
       {"nothing changes", [](TestWorld&, SceneObject&, SceneObject&) {}, {}},
       {"one moves off",
        [](TestWorld&, SceneObject&, SceneObject& b) {
          b.GetTransform().SetPosition({5, 0, 0});
        },
-       apart},
+       bLeaves},
       {"one shrinks",
        [](TestWorld&, SceneObject&, SceneObject& b) {
          b.GetComponent<BoxCollider>()->SetSize({0.1f, 0.1f, 0.1f});
        },
-       apart},
+       bLeaves},
       {"the trigger turns solid",
        [](TestWorld&, SceneObject& a, SceneObject&) { a.GetComponent<Collider>()->SetIsTrigger(false); }, apart},
       {"the list of movers is reordered",
        [](TestWorld& tw, SceneObject&, SceneObject&) { Destroy(tw.World().ActiveScene().Find("First")); },
        {}},
+      {"a static one elsewhere shrinks",
+       [](TestWorld& tw, SceneObject&, SceneObject&) {
+         tw.World().ActiveScene().Find("Far")->GetComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+       },
+       {}},
+      {"a static one appears",
+       [](TestWorld& tw, SceneObject&, SceneObject&) {
+         Still(tw, "New", {1, 0, 0}, true);
+       },
+       {"B+New"}},
+      {"the static one beside them shrinks",
+       [](TestWorld& tw, SceneObject&, SceneObject&) {
+         tw.World().ActiveScene().Find("Zone")->GetComponent<BoxCollider>()->SetSize({0.1f, 0.1f, 0.1f});
+       },
+       {"B-Zone", "Zone-B"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -457,8 +473,10 @@ TEST_F(TriggerTest, MoversAtRestKeepTheirOverlapsTillOneOfThemChanges) {
     SceneObject* b = Mover(tw, "B", {0.9f, 0, 0}, false);
     AddLog(a, log);
     AddLog(b, log);
+    AddLog(Still(tw, "Zone", {1.6f, 0, 0}, true), log);
+    Still(tw, "Far", {-10, 0, 0}, true);
     tw.StepFrames(2);
-    ASSERT_EQ(log, (Log{"A+B", "B+A"}));
+    ASSERT_EQ(log, (Log{"A+B", "B+A", "B+Zone", "Zone+B"}));
     log.clear();
     tw.StepFrames(3);
     ASSERT_TRUE(log.empty());
