@@ -251,7 +251,7 @@ TEST_F(RunnerTest, ASignalEndsTheGameCleanlyWhereverItIs) {
 }
 
 // The autopilot keeps making progress: from a save whose vehicle parks on the next layer's pieces
-// as they open, and over an hour of play from an empty store, a level every ten minutes at most.
+// as they open, and over six hours of play from an empty store, a level every ten minutes at most.
 TEST_F(RunnerTest, TheAutopilotKeepsCompletingLevels) {
   const fs::path save = dir / "save.db", dump = dir / "dump.json";
   {
@@ -267,8 +267,8 @@ TEST_F(RunnerTest, TheAutopilotKeepsCompletingLevels) {
   EXPECT_GE(nlohmann::json::parse(Slurp(dump))["levelsCompleted"], 1) << r.out.substr(r.out.size() - 2000);
 
   fs::remove(save);
-  constexpr double kHour = 3600, kMostBetweenLevels = 600;
-  r = RunGame("--headless --autoplay --seconds 3600 --save " + save.string() + " --dump " + dump.string());
+  constexpr double kPlayed = 6 * 3600, kMostBetweenLevels = 600;
+  r = RunGame("--headless --autoplay --seconds 21600 --save " + save.string() + " --dump " + dump.string());
   ASSERT_EQ(r.code, 0);
   // Each level's start is a progress line "autopilot <seconds>s  scene <name>".
   std::vector<double> starts;
@@ -276,12 +276,12 @@ TEST_F(RunnerTest, TheAutopilotKeepsCompletingLevels) {
     const std::size_t begin = r.out.rfind("autopilot", at);
     starts.push_back(std::stod(r.out.substr(begin + 9, at - begin - 9)));
   }
-  starts.push_back(kHour);
+  starts.push_back(kPlayed);
   ASSERT_GE(starts.size(), 2u);
   for (std::size_t i = 1; i < starts.size(); ++i) {
     EXPECT_LE(starts[i] - starts[i - 1], kMostBetweenLevels) << "no level completed after " << starts[i - 1] << " s";
   }
-  EXPECT_GE(nlohmann::json::parse(Slurp(dump))["levelsCompleted"], kHour / kMostBetweenLevels);
+  EXPECT_GE(nlohmann::json::parse(Slurp(dump))["levelsCompleted"], kPlayed / kMostBetweenLevels);
 }
 
 // A level that cannot be loaded (here a designer file cut short) is said, not shown as a blank

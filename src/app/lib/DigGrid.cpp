@@ -36,11 +36,22 @@ bool DigGrid::Done(const Entry& e) {
   return (!p || p->IsBroken()) && (!c || c->HasArrived());
 }
 
-bool DigGrid::Closed(const Entry& e) {
-  // A piece opens with its layer only; its chunk shows when it opens, and it breaks only when open.
+DigGrid::Look DigGrid::LookAt(const Entry& e, platform::Vec3& at) {
+  // As Done, then DigSpot, with each reference looked up once.
   const game::Collectable* p = e.piece.Get();
   const game::Pickable* c = e.chunk.Get();
-  return p && !p->IsOpen() && !p->IsBroken() && (!c || !c->GetObject().ActiveSelf());
+  if ((!p || p->IsBroken()) && (!c || c->HasArrived())) return Look::Done;
+  if (c && c->GetObject().ActiveInHierarchy() && !c->IsFlying() && !c->HasArrived()) {
+    at = c->GetTransform().Position();
+    return Look::Spot;
+  }
+  if (p && p->IsOpen() && !p->IsBroken()) {
+    at = p->GetTransform().Position();
+    return Look::Spot;
+  }
+  // A piece opens with its layer only; its chunk shows when it opens, and it breaks only when open.
+  if (p && !p->IsOpen() && !p->IsBroken() && (!c || !c->GetObject().ActiveSelf())) return Look::Closed;
+  return Look::Later;
 }
 
 int DigGrid::CellX(float x) const {
@@ -55,7 +66,7 @@ void DigGrid::Build(std::vector<Entry> entries, float cell) {
   entries_ = std::move(entries);
   cells_.clear();
   closed_.clear();
-  closedEntry_.assign(entries_.size(), false);
+  closedEntry_.assign(entries_.size(), 0);
   nx_ = nz_ = 0;
   std::vector<platform::Vec3> at;
   at.reserve(entries_.size());
@@ -76,7 +87,7 @@ void DigGrid::Build(std::vector<Entry> entries, float cell) {
   nx_ = static_cast<int>(std::floor(extent.x / cell_)) + 1;
   nz_ = static_cast<int>(std::floor(extent.y / cell_)) + 1;
   cells_.assign(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_), {});
-  closed_.assign(cells_.size(), false);
+  closed_.assign(cells_.size(), 0);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     cells_[static_cast<std::size_t>(CellIndex(CellX(at[i].x), CellZ(at[i].z)))].push_back(static_cast<int>(i));
   }

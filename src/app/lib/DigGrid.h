@@ -31,9 +31,11 @@ class DigGrid {
   static bool DigSpot(const Entry& e, platform::Vec3& at);
   // True when the entry is done for good.
   static bool Done(const Entry& e);
-  // True for a piece of a layer not open yet, with its chunk still hidden: nothing about it changes
-  // until its layer opens.
-  static bool Closed(const Entry& e);
+  // What a search makes of an entry: done for good, a dig spot (in `at`), a piece of a layer not
+  // open yet with its chunk still hidden (nothing about it changes until its layer opens), or none
+  // of these for now (its chunk flying).
+  enum class Look { Done, Spot, Closed, Later };
+  static Look LookAt(const Entry& e, platform::Vec3& at);
 
   // Replaces the contents (`cell` is the cell's edge in world units).
   void Build(std::vector<Entry> entries, float cell = 2.0f);
@@ -43,8 +45,8 @@ class DigGrid {
   const Entry* Nearest(const platform::Vec3& from, Skip&& skip, platform::Vec3& at);
   // A layer opened (or the level began): every cell is looked at again.
   void Wake() {
-    std::fill(closed_.begin(), closed_.end(), false);
-    std::fill(closedEntry_.begin(), closedEntry_.end(), false);
+    std::fill(closed_.begin(), closed_.end(), 0);
+    std::fill(closedEntry_.begin(), closedEntry_.end(), 0);
   }
   std::size_t Size() const { return entries_.size(); }
   const std::vector<Entry>& Entries() const { return entries_; }
@@ -58,8 +60,8 @@ class DigGrid {
   std::vector<std::vector<int>> cells_;  // entry indices per cell, row by row
   // Since the last Wake: cells that hold closed pieces only, and the entries known to be closed
   // (kept in their cells, whose order decides between equally near spots).
-  std::vector<bool> closed_;
-  std::vector<bool> closedEntry_;
+  std::vector<unsigned char> closed_;
+  std::vector<unsigned char> closedEntry_;
   platform::Vec2 origin_{0, 0};
   float cell_ = 2.0f;
   int nx_ = 0, nz_ = 0;
@@ -83,31 +85,30 @@ const DigGrid::Entry* DigGrid::Nearest(const platform::Vec3& from, Skip&& skip, 
         ++i;
         continue;
       }
-      const Entry& e = entries_[index];
-      if (Done(e)) {
+      platform::Vec3 p;
+      const Look look = LookAt(entries_[index], p);
+      if (look == Look::Done) {
         list[i] = list.back();
         list.pop_back();
         continue;
       }
-      platform::Vec3 p;
-      if (DigSpot(e, p)) {
+      if (look == Look::Spot) {
         closed = false;
-        if (!skip(e)) {
-          const float dx = p.x - from.x, dz = p.z - from.z, d = dx * dx + dz * dz;
-          if (!found || d < best) {
-            found = &e;
-            best = d;
-            at = p;
-          }
+        const float dx = p.x - from.x, dz = p.z - from.z, d = dx * dx + dz * dz;
+        const Entry& e = entries_[index];
+        if ((!found || d < best) && !skip(e)) {  // the distance first: it is the cheaper test
+          found = &e;
+          best = d;
+          at = p;
         }
-      } else if (Closed(e)) {
-        closedEntry_[index] = true;
+      } else if (look == Look::Closed) {
+        closedEntry_[index] = 1;
       } else {
         closed = false;
       }
       ++i;
     }
-    closed_[cell] = closed;
+    closed_[cell] = closed ? 1 : 0;
   };
   for (int r = 0; r <= rings; ++r) {
     if (r == 0) {
