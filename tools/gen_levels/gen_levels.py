@@ -275,6 +275,7 @@ BUILDING_SET = 2.9        # a station's building stands this far beside its pad'
 MONEY_PER_UNIT = 25       # a full load of 20 at the money station pays 500
 PRODUCTION_DIVIDER = 100
 CHUTE_DIVIDER = 12        # the quarry's chute makes a load into at most 23 bricks
+GOODS_LAYOUT = [4, 3]     # places per row and rows per layer of the brick yard and the money pile
 END_DURATION = 9.0        # one full turn of the end camera at 40 degrees per second
 DIG_CLIPS = ["dig", "dig_2", "dig_3"]  # the digging sounds, one drawn at random for each broken piece
 COLLECTOR_HEIGHT = 400.0  # the money collector's column over the vehicle
@@ -1138,6 +1139,13 @@ def belt(name, a, b, height=0.5):
     ])
 
 
+def prewarm(goods):
+    """The pool a yard or pile makes at the level's start: whole layers of its place grid that hold
+    `goods`. Play then reuses switched-off goods instead of copying the template mid-frame."""
+    per_layer = GOODS_LAYOUT[0] * GOODS_LAYOUT[1]
+    return -(-goods // per_layer) * per_layer
+
+
 def brick_yard(L):
     x, z = L["yard"]
     sx, sz = L["brick_station"]
@@ -1148,8 +1156,10 @@ def brick_yard(L):
     band["position"] = r([mid[0] - x, 0, mid[1] - z])
     return obj("BrickYard", pos=(x, 0, z), comps=[
         comp("Production", product=template("brick"), centerOffset=[-0.825, 0.16, -0.36], offset=[0.55, 0.27, 0.36],
-             rotation=[0, 0, 0], moneyLayout=[4, 3], startProductionPoint=ref("BrickStation/Hopper/Outlet"),
-             endOfProductionLine=ref("BrickYard/LineEnd"), productionDuration=0.8),
+             rotation=[0, 0, 0], moneyLayout=GOODS_LAYOUT, startProductionPoint=ref("BrickStation/Hopper/Outlet"),
+             endOfProductionLine=ref("BrickYard/LineEnd"), productionDuration=0.8,
+             # Bricks for the whole bridge: more are never needed at once.
+             prewarmCount=prewarm(L["crossing"]["bricks"])),
         comp("BrickPickup", unloaderTag="Loader", brickPerFrameCollection=1),
         comp("BoxCollider", isTrigger=True, size=[3.6, 2.0, 3.0], center=[0, 1.0, 0]),
         sound("chunk", overlap=True),
@@ -1210,8 +1220,11 @@ def money_pile(L):
     end = (x + p[0] * 1.8 - d[0] * 0.6, z + p[1] * 1.8 - d[1] * 0.6)
     return obj("MoneyPile", pos=(x, 0, z), comps=[
         comp("MoneyProduction", money=template("money"), centerOffset=[-0.9, 0.12, -0.4], offset=[0.6, 0.18, 0.4],
-             moneyLayout=[4, 3], startProductionPoint=ref("MoneyStation/Kiosk/Outlet"),
-             endOfProductionLine=ref("MoneyPile/LineEnd"), productionDuration=0.8),
+             moneyLayout=GOODS_LAYOUT, startProductionPoint=ref("MoneyStation/Kiosk/Outlet"),
+             endOfProductionLine=ref("MoneyPile/LineEnd"), productionDuration=0.8,
+             # The largest sale (a load of 2 x divider - 1 makes that many bundles) and two layers
+             # more for bundles still lying from the sale before.
+             prewarmCount=prewarm(2 * PRODUCTION_DIVIDER - 1) + 2 * GOODS_LAYOUT[0] * GOODS_LAYOUT[1]),
     ], children=[
         block("Mat", (0, 0.02, 0), (2.8, 0.04, 1.6), "MatMoneyBand"),
         obj("LineEnd", pos=(end[0] - x, 0.5, end[1] - z)),

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/production/GoodsPool.h"
 #include "game/production/Money.h"
 #include "game/production/PlaceGrid.h"
 #include "platform/assets/ValidationReport.h"
@@ -21,6 +22,7 @@ void MoneyProduction::Describe(platform::TypeBuilder<MoneyProduction>& t) {
       .Field("startProductionPoint", &MoneyProduction::startProductionPoint)
       .Field("endOfProductionLine", &MoneyProduction::endOfProductionLine)
       .Field("productionDuration", &MoneyProduction::productionDuration)
+      .Field("prewarmCount", &MoneyProduction::prewarmCount)
       .Validate(&MoneyProduction::ValidateFields);
 }
 
@@ -36,6 +38,14 @@ void MoneyProduction::ValidateFields(platform::ValidationReport& report) const {
   }
   if (!startProductionPoint) report.Error("startProductionPoint", "is not set: bundles would have nowhere to start");
   if (!endOfProductionLine) report.Error("endOfProductionLine", "is not set: bundles would have no way to their place");
+  if (prewarmCount < 0) {
+    report.Error("prewarmCount", "must not be negative, is " + std::to_string(prewarmCount) +
+                                     ": it is how many bundles the pile makes before play");
+  }
+}
+
+void MoneyProduction::OnFirstFrame() {
+  GoodsPool::Prewarm(moneyPool, moneyPlaces, prewarmCount, [this] { return NewMoney(); });
 }
 
 void MoneyProduction::ProduceMoney(int multiplayer) {
@@ -61,6 +71,10 @@ Money* MoneyProduction::GetMoney() {
     Money* m = pooled.Get();  // a bundle destroyed by someone else is simply gone
     if (m && !m->GetObject().ActiveInHierarchy()) return m;
   }
+  return NewMoney();
+}
+
+Money* MoneyProduction::NewMoney() {
   if (!money) return nullptr;
   const platform::Vec3 start = startProductionPoint ? startProductionPoint->Position() : GetTransform().Position();
   platform::SceneObject* copy =

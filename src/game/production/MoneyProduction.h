@@ -24,10 +24,14 @@ class Money;
 // copy of the template) and slides from the start of the production line to its end and on to the
 // place, with the tween system's default easing. A collected bundle frees its place through its
 // Collected event and switches itself off, back into the pool. Bundles are never destroyed and
-// places never removed.
+// places never removed. The pile makes prewarmCount bundles, switched off, on its first frame, so
+// that a sale reuses them instead of copying the template while the game is played.
 class MoneyProduction : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<MoneyProduction>& t);
+
+  // Fills the pool up to prewarmCount switched-off bundles.
+  void OnFirstFrame() override;
 
   // Puts one bundle worth BaseValue × multiplayer on the pile.
   void ProduceMoney(int multiplayer);
@@ -41,6 +45,8 @@ class MoneyProduction : public platform::Component {
   // The first switched-off bundle of the pool, else a new copy of the template, subscribed to once
   // (null only when the template cannot be copied).
   Money* GetMoney();
+  // A new copy of the template in the pool, subscribed to once (null when it cannot be copied).
+  Money* NewMoney();
   // Place number `index`, at its grid position from where the pile stands now.
   MoneyPlace GenerateNewPlace(int index) const;
   // Index of the lowest free place, made when none is free.
@@ -57,6 +63,8 @@ class MoneyProduction : public platform::Component {
   platform::Ref<platform::Transform> startProductionPoint;
   platform::Ref<platform::Transform> endOfProductionLine;
   float productionDuration = 1;
+  // Bundles made before play needs them; beyond these the pool grows one copy at a time.
+  int prewarmCount = 0;
   std::vector<platform::Ref<Money>> moneyPool;
   std::vector<MoneyPlace> moneyPlaces;
 };

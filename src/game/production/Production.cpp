@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/production/GoodsPool.h"
 #include "game/production/PlaceGrid.h"
 #include "game/production/Product.h"
 #include "platform/assets/ValidationReport.h"
@@ -22,6 +23,7 @@ void Production::Describe(platform::TypeBuilder<Production>& t) {
       .Field("startProductionPoint", &Production::startProductionPoint)
       .Field("endOfProductionLine", &Production::endOfProductionLine)
       .Field("productionDuration", &Production::productionDuration)
+      .Field("prewarmCount", &Production::prewarmCount)
       .Validate(&Production::ValidateFields);
 }
 
@@ -37,6 +39,14 @@ void Production::ValidateFields(platform::ValidationReport& report) const {
   }
   if (!startProductionPoint) report.Error("startProductionPoint", "is not set: bricks would have nowhere to start");
   if (!endOfProductionLine) report.Error("endOfProductionLine", "is not set: bricks would have no way to their place");
+  if (prewarmCount < 0) {
+    report.Error("prewarmCount", "must not be negative, is " + std::to_string(prewarmCount) +
+                                     ": it is how many bricks the yard makes before play");
+  }
+}
+
+void Production::OnFirstFrame() {
+  GoodsPool::Prewarm(ProductPool, ProductPlaces, prewarmCount, [this] { return NewProduct(); });
 }
 
 void Production::Produce() {
@@ -71,6 +81,10 @@ Product* Production::GetProduct() {
     Product* p = pooled.Get();  // a brick destroyed by someone else is simply gone
     if (p && !p->GetObject().ActiveInHierarchy()) return p;
   }
+  return NewProduct();
+}
+
+Product* Production::NewProduct() {
   if (!product) return nullptr;
   const platform::Vec3 start = startProductionPoint ? startProductionPoint->Position() : GetTransform().Position();
   platform::SceneObject* copy =

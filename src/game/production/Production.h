@@ -22,7 +22,9 @@ class Product;
 // lowest free place of the yard's grid, takes a brick from the pool (a switched-off one, else a new
 // copy of the template), and slides it from the start of the production line to the line's end and
 // on to that place. Bricks are never destroyed and places never removed; a brick is on the yard
-// while a place names it, from the moment it is produced.
+// while a place names it, from the moment it is produced. The yard makes prewarmCount bricks,
+// switched off, on its first frame, so that the stations reuse them instead of copying the
+// template while the game is played.
 class Production : public platform::Component {
  public:
   // Every brick this yard has made, in the order made.
@@ -31,6 +33,9 @@ class Production : public platform::Component {
   std::vector<ProductPlace> ProductPlaces;
 
   static void Describe(platform::TypeBuilder<Production>& t);
+
+  // Fills the pool up to prewarmCount switched-off bricks.
+  void OnFirstFrame() override;
 
   // Puts one brick on the yard. Always succeeds while the template can be copied: the grid and the
   // pool grow as needed.
@@ -42,6 +47,8 @@ class Production : public platform::Component {
   // The first switched-off brick of the pool, else a new copy of the template (null only when the
   // template cannot be copied).
   Product* GetProduct();
+  // A new copy of the template in the pool, set up once (null when it cannot be copied).
+  Product* NewProduct();
   // Place number `index`, at its grid position from where the yard stands now.
   ProductPlace GenerateNewPlace(int index) const;
   // Index of the lowest free place, made when none is free.
@@ -57,6 +64,8 @@ class Production : public platform::Component {
   platform::Ref<platform::Transform> startProductionPoint;
   platform::Ref<platform::Transform> endOfProductionLine;
   float productionDuration = 1;
+  // Bricks made before play needs them; beyond these the pool grows one copy at a time.
+  int prewarmCount = 0;
 };
 
 }  // namespace game
