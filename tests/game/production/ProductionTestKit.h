@@ -116,6 +116,7 @@ struct GridSetup {
   Vec3 lineEnd{-2, 0, 0};  // its end, from `at`
   Vec3 rotation{0, 90, 0};
   float duration = 1.0f;
+  int prewarm = 0;  // goods made on the first frame
 };
 
 struct Yard {
@@ -151,6 +152,7 @@ inline Yard MakeYard(platform::Scene& s, const GridSetup& setup, const platform:
   SetField(*y.production, "startProductionPoint", platform::Ref<platform::Transform>(&y.start->GetTransform()));
   SetField(*y.production, "endOfProductionLine", platform::Ref<platform::Transform>(&y.lineEnd->GetTransform()));
   SetField(*y.production, "productionDuration", setup.duration);
+  SetField(*y.production, "prewarmCount", setup.prewarm);
   return y;
 }
 
@@ -187,6 +189,7 @@ inline Pile MakePile(platform::Scene& s, const GridSetup& setup, const platform:
   SetField(*p.production, "startProductionPoint", platform::Ref<platform::Transform>(&p.start->GetTransform()));
   SetField(*p.production, "endOfProductionLine", platform::Ref<platform::Transform>(&p.lineEnd->GetTransform()));
   SetField(*p.production, "productionDuration", setup.duration);
+  SetField(*p.production, "prewarmCount", setup.prewarm);
   return p;
 }
 

@@ -97,6 +97,44 @@ TEST_F(ProductionValidation, AFileWithAValueThatWouldDivideByZeroIsRefusedByName
   }
 }
 
+TEST_F(ProductionValidation, APoolMadeAheadIsRefusedWhenNegativeOrBeyondWhatCouldPlay) {
+  auto scene = [](const std::string& count) {
+    const std::string grid = R"("moneyLayout": [2, 2], "startProductionPoint": {"ref": "Start"},
+        "endOfProductionLine": {"ref": "End"}, "prewarmCount": )" +
+                             count;
+    return R"({"name": "Start"}, {"name": "End"},
+      {"name": "Yard", "components": [{"type": "Production", "fields": {)" +
+           grid + R"(}}]},
+      {"name": "Pile", "components": [{"type": "MoneyProduction", "fields": {)" +
+           grid + "}}]}";
+  };
+  struct Case {
+    std::string count;
+    std::vector<std::string> messages;  // each must appear in the refusal; none when empty
+  };
+  const Case cases[] = {
+      {"0", {}},
+      {"228", {}},
+      {"-1",
+       {"Yard › Production: field \"prewarmCount\": must not be negative, is -1: it is how many bricks the yard "
+        "makes before play",
+        "Pile › MoneyProduction: field \"prewarmCount\": must not be negative, is -1: it is how many bundles the "
+        "pile makes before play"}},
+      {"100001",
+       {"Yard › Production: field \"prewarmCount\": is 100001, which would make more than 100000 objects",
+        "Pile › MoneyProduction: field \"prewarmCount\": is 100001, which would make more than 100000 objects"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("prewarmCount " + c.count);
+    TestWorld w;
+    std::string error;
+    Build(scene(c.count), error);
+    // Only the missing templates are wrong in this file when the count is sound.
+    EXPECT_EQ(error.find("prewarmCount") == std::string::npos, c.messages.empty()) << error;
+    for (const std::string& m : c.messages) EXPECT_NE(error.find(m), std::string::npos) << error;
+  }
+}
+
 TEST_F(ProductionValidation, EachPartRefusesWhatItCouldNotWorkWithout) {
   TestWorld w;
   game::Inventory inventory;
