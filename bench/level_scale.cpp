@@ -1,9 +1,10 @@
 // Level 1 as shipped and with its pit widened to ~2k, ~10k and ~50k pieces, played by the autopilot. For each
-// size: the steady headless frame (median wall time over the measured frames, and heap allocations
-// per frame), the load (median of fresh loads after a warm one, up to the end of the first frame) and the
-// drawn frame on the software
-// rasteriser at 540 x 960 (SDL's offscreen driver); then the ratios against the shipped level. The
-// last line sums it up:
+// size: the steady headless frame (median wall time over the measured frames, taken in five runs
+// that go round the sizes in turn, so that a busy spell of the machine falls on every size alike:
+// the median of the five, and beside it the mean frame, median of the five likewise, which follows
+// the rarer heavy frames; and heap allocations per frame), the load (median of fresh loads after a warm one, up to the
+// end of the first frame) and the drawn frame on the software rasteriser at 540 x 960 (SDL's offscreen driver); then
+// the ratios against the shipped level. The last line sums it up:
 //
 //   scale: frame_ratio=R load2k_ms=A load10k_ms=B drawn10k_fps=C
 //
@@ -46,6 +47,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWarmFrames = 1500;      // a round of every goal before measuring
 constexpr int kMeasuredFrames = 2400;  // frames 1,500 to 3,900
+constexpr int kHeadlessRuns = 5;
 constexpr int kDrawnWarm = 300;
 constexpr int kDrawnFrames = 120;
 
@@ -63,6 +65,9 @@ struct Size {
   std::string root;
   long pieces = 0;
   double frameUs = 0;
+  std::vector<double> frameRuns;  // the median frame of each headless run
+  double meanUs = 0;
+  std::vector<double> meanRuns;  // the mean frame of each headless run
   double allocsPerFrame = 0;
   double loadMs = 0;
   double drawnMs = 0;
@@ -113,7 +118,12 @@ void Headless(Size& s) {
     times.push_back(Ms(Clock::now() - start) * 1000.0);
   }
   s.allocsPerFrame = double(allocations.Count()) / kMeasuredFrames;
-  s.frameUs = Median(times);
+  s.frameRuns.push_back(Median(times));
+  s.frameUs = Median(s.frameRuns);
+  double sum = 0;
+  for (double t : times) sum += t;
+  s.meanRuns.push_back(sum / kMeasuredFrames);
+  s.meanUs = Median(s.meanRuns);
   if (auto* physics = run.world->FindSystem<platform::PhysicsWorld>()) s.colliders = physics->ColliderCount();
   s.pieces = PiecesOf(*run.world);
 }
@@ -236,23 +246,26 @@ int main(int argc, char** argv) {
     s.root = RootFor(side);
     sizes.push_back(s);
   }
+  for (int run = 0; run < kHeadlessRuns; ++run) {
+    for (Size& s : sizes) Headless(s);
+  }
   bool drawn = draw;
   for (Size& s : sizes) {
-    Headless(s);
     Load(s);
     if (drawn) drawn = Drawn(s);
     std::fprintf(
         out,
-        "%6ld pieces (%5zu colliders): frame %8.1f us  allocs/frame %.3f  load %8.1f ms  drawn %6.2f ms (%5.1f fps, "
-        "%.2f ms submitting, %zu of %zu triangles)\n",
-        s.pieces, s.colliders, s.frameUs, s.allocsPerFrame, s.loadMs, s.drawnMs,
+        "%6ld pieces (%5zu colliders): frame %8.1f us (mean %6.1f)  allocs/frame %.3f  load %8.1f ms  drawn %6.2f ms "
+        "(%5.1f fps, %.2f ms submitting, %zu of %zu triangles)\n",
+        s.pieces, s.colliders, s.frameUs, s.meanUs, s.allocsPerFrame, s.loadMs, s.drawnMs,
         s.drawnMs > 0 ? 1000.0 / s.drawnMs : 0.0, s.submitMs, s.triangles, s.allTriangles);
     std::fflush(out);
   }
   const Size& base = sizes.front();
   for (const Size& s : sizes) {
-    std::fprintf(out, "%6ld pieces: frame x%.2f  load x%.2f  drawn x%.2f\n", s.pieces, s.frameUs / base.frameUs,
-                 s.loadMs / base.loadMs, base.drawnMs > 0 ? s.drawnMs / base.drawnMs : 0.0);
+    std::fprintf(out, "%6ld pieces: frame x%.2f (mean x%.2f)  load x%.2f  drawn x%.2f\n", s.pieces,
+                 s.frameUs / base.frameUs, s.meanUs / base.meanUs, s.loadMs / base.loadMs,
+                 base.drawnMs > 0 ? s.drawnMs / base.drawnMs : 0.0);
   }
   auto find = [&](int side) -> const Size* {
     for (const Size& s : sizes)
