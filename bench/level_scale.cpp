@@ -1,14 +1,16 @@
 // Level 1 as shipped and with its pit widened to ~2k, ~10k and ~50k pieces, played by the autopilot. For each
-// size: the steady headless frame (median wall time over the measured frames, taken in five runs
-// that go round the sizes in turn, so that a busy spell of the machine falls on every size alike:
-// the median of the five, and beside it the mean frame, median of the five likewise, which follows
-// the rarer heavy frames; and heap allocations per frame), the load (median of fresh loads after a warm one, up to the
-// end of the first frame) and the drawn frame on the software rasteriser at 540 x 960 (SDL's offscreen driver); then
-// the ratios against the shipped level. The last line sums it up:
+// size:
+// - the steady headless frame: the median wall time of frames 1,500-3,900, taken in five runs that go
+//   round the sizes in turn (forwards, then backwards), so that a busy spell of the machine falls on
+//   every size alike; the figure is the median of the five runs. Beside it the mean frame (median of
+//   the five means), which follows the rarer heavy frames; and heap allocations per frame;
+// - the load: median of fresh loads after a warm one, up to the end of the first frame;
+// - the drawn frame on the software rasteriser at 540 x 960 (SDL's offscreen driver);
+// then the ratios against the shipped level. The last line sums it up:
 //
 //   scale: frame_ratio=R load2k_ms=A load10k_ms=B drawn10k_fps=C
 //
-// R is the steady frame at 50k pieces over the shipped level's. The wider levels are written by
+// R is the steady frame (the median above) at 50k pieces over the shipped level's. The wider levels are written by
 // bench/scaled_level.py into the build folder on first use (the 50k one takes a while).
 //
 //   ./bench_level_scale                 # every size
@@ -247,7 +249,8 @@ int main(int argc, char** argv) {
     sizes.push_back(s);
   }
   for (int run = 0; run < kHeadlessRuns; ++run) {
-    for (Size& s : sizes) Headless(s);
+    // Every other round backwards: no size is always the first (or last) of a round.
+    for (std::size_t k = 0; k < sizes.size(); ++k) Headless(sizes[run % 2 ? sizes.size() - 1 - k : k]);
   }
   bool drawn = draw;
   for (Size& s : sizes) {

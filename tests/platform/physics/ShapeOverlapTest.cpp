@@ -59,6 +59,14 @@ TEST(ShapeOverlapTest, ClosedFormAnswers) {
       {"turned box off the corner", Box({0, 0, 0}, unit), Box({1.3f, 0, 1.3f}, unit, 0, 45), Overlapping::No},
       {"rounded corners that only the margin band reaches", Box({0, 0, 0}, unit, 0.05f),
        Box({0.99f, 0.99f, 0}, unit, 0.05f), Overlapping::Unsure},
+      // A piece (a metre across, a fifth high) deep in a suction box, and sunk a centimetre into or
+      // lying a centimetre above a block: centres off the other's core, decided by the axes.
+      {"piece deep inside a turned box", Box({0, 0, 0}, {2, 1, 2}, 0.004f, 30),
+       Box({0.5f, 0.2f, -0.3f}, {0.5f, 0.1f, 0.5f}, 0.004f), Overlapping::Yes},
+      {"piece sunk into a block's top", Box({0, 0, 0}, unit, 0.004f), Box({0, 0.59f, 0}, {0.5f, 0.1f, 0.5f}, 0.004f),
+       Overlapping::Yes},
+      {"piece above a block's top", Box({0, 0, 0}, unit, 0.004f), Box({0, 0.61f, 0}, {0.5f, 0.1f, 0.5f}, 0.004f),
+       Overlapping::No},
       {"sphere at a box's face", Box({0, 0, 0}, unit), Sphere({0.8f, 0, 0}, 0.31f), Overlapping::Yes},
       {"sphere off a box's corner", Box({0, 0, 0}, unit), Sphere({0.8f, 0.8f, 0.8f}, 0.5f), Overlapping::No},
       // The corner of the sharp box would reach the sphere; the rounded one does not.
