@@ -1298,7 +1298,8 @@ def hud(L):
         if child["name"] == "LevelNumber":
             child["children"][0]["components"][1]["fields"]["text"] = "Level %d" % number
         if child["name"] == "LoadCount":
-            child["components"][2]["fields"]["target"] = ref("Vehicle")
+            anchor = next(c for c in child["components"] if c["type"] == "UiWorldAnchor")
+            anchor["fields"]["target"] = ref("Vehicle")
         if child["name"] == "DriveHint":
             child["active"] = number == 1
         # The upgrade panel closes on its first frame; authored closed, it cannot catch a touch that

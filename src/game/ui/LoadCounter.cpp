@@ -2,21 +2,15 @@
 
 #include <algorithm>
 
-#include "game/core/Helper.h"
 #include "game/core/Inventory.h"
 #include "platform/assets/ValidationReport.h"
-#include "platform/render/Camera.h"
-#include "platform/scene/Transform.h"
 #include "platform/scene/TypeBuilder.h"
-#include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 
 namespace game {
 
 void LoadCounter::Describe(platform::TypeBuilder<LoadCounter>& t) {
   t.Field("inventory", &LoadCounter::inventory)
-      .Field("target", &LoadCounter::target)
-      .Field("worldOffset", &LoadCounter::worldOffset)
       .Field("fullColor", &LoadCounter::fullColor)
       .Validate(&LoadCounter::ValidateFields);
 }
@@ -30,7 +24,6 @@ void LoadCounter::ValidateFields(platform::ValidationReport& report) const {
 
 void LoadCounter::OnCreate() {
   text_ = GetComponentInChildren<platform::UiText>(true);
-  background_ = GetComponent<platform::UiImage>();
   if (text_) color_ = text_->GetColor();
 }
 
@@ -46,14 +39,6 @@ void LoadCounter::OnFrame() {
     text_->SetText(countText);
     text_->SetColor(collected >= capacity ? fullColor : color_);
   }
-  const platform::Transform* vehicle = target.Get();
-  const platform::Camera* camera = Helper::Camera();
-  if (!vehicle || !camera) return;
-  const platform::Vec3 at = camera->WorldToScreenPoint(vehicle->Position() + worldOffset);
-  // Behind the camera the projection mirrors: nothing sensible to show.
-  text_->SetEnabled(at.z > 0);
-  if (background_) background_->SetEnabled(at.z > 0);
-  GetTransform().SetPosition(platform::Vec3(at.x, at.y, 0));
 }
 
 }  // namespace game

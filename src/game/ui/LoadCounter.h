@@ -1,12 +1,9 @@
 #pragma once
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/TextBuilder.h"
 
 namespace platform {
-class Transform;
-class UiImage;
 class UiText;
 class ValidationReport;
 template <class T>
@@ -17,34 +14,29 @@ namespace game {
 
 class Inventory;
 
-// The load over the vehicle, "12/20": the element (its text on the object or below it, and an
-// image on the object as its background) follows the vehicle on the screen
-// (a point worldOffset above it) and shows the load against the capacity, in fullColor once the
-// load has reached the capacity and in its own colour below it. Hidden while the point is behind
-// the camera.
+// The load over the vehicle, "12/20": the text on the object or below it shows the load against
+// the capacity, in fullColor once the load has reached the capacity and in its own colour below
+// it. A UiWorldAnchor on the object keeps the element over the vehicle.
 class LoadCounter : public platform::Component {
  public:
-  // Describes the designer-set fields: inventory, target, worldOffset, fullColor.
+  // Describes the designer-set fields: inventory, fullColor.
   static void Describe(platform::TypeBuilder<LoadCounter>& t);
 
-  // Takes the text and its colour as the colour below capacity, and the background.
+  // Takes the text and its colour as the colour below capacity.
   void OnCreate() override;
-  // Rewrites the text when the load or the capacity changed, and places it over the vehicle.
+  // Rewrites the text when the load or the capacity changed.
   void OnFrame() override;
 
   // What it shows now.
   std::string_view Text() const { return countText.View(); }
 
  private:
-  // A counter without its inventory, its vehicle or its text shows nothing.
+  // A counter without its inventory or its text shows nothing.
   void ValidateFields(platform::ValidationReport& report) const;
 
   Inventory* inventory = nullptr;
-  platform::Ref<platform::Transform> target;
-  platform::Vec3 worldOffset{0, 2.5f, 0};
   platform::Color fullColor{1, 0.3f, 0.25f, 1};
   platform::UiText* text_ = nullptr;
-  platform::UiImage* background_ = nullptr;
   platform::Color color_ = platform::Color::White();
   platform::TextBuilder countText{24};
   int shownCollected_ = -1;

@@ -9,6 +9,7 @@
 #include "platform/ui/UiOrientationLayout.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/UiWorldAnchor.h"
 
 namespace platform {
 
@@ -21,6 +22,7 @@ void RegisterUiTypes() {
   Register<UiButton>();
   Register<Canvas>();
   Register<UiOrientationLayout>();
+  Register<UiWorldAnchor>();
 }
 
 }  // namespace platform
