@@ -328,15 +328,20 @@ void BulletWorld::CollectOverlaps(TriggerTracker& tracker) {
   // The tracker's overlaps are the last pass's answers unless it forgot them since.
   const bool known = passes_ > 0 && tracker.Continues();
   const bool staticsKnown = known && staticsChanged_ < passes_;
-  auto rests = [&](const ColliderProxy& p) { return staticsKnown && p.moving && p.changedAfter < passes_; };
-  if (staticsKnown) {
-    // A mover at rest among unchanged statics overlaps the ones it overlapped.
+  auto still = [&](const ColliderProxy& p) { return known && p.moving && p.changedAfter < passes_; };
+  auto rests = [&](const ColliderProxy& p) { return staticsKnown && still(p); };
+  if (known) {
+    // Two movers at rest overlap if they did; a mover at rest among unchanged statics overlaps the
+    // ones it overlapped. In the tracker's order, which stays sorted.
     for (const TriggerTracker::Pair& pair : tracker.Current()) {
       const ColliderProxy* a = pair.a->Proxy_();
       const ColliderProxy* b = pair.b->Proxy_();
-      if (a && b && ((rests(*a) && !b->moving) || (rests(*b) && !a->moving))) out.push_back(pair);
+      if (!a || !b) continue;
+      const bool kept = a->moving && b->moving ? still(*a) && still(*b) : a->moving ? rests(*a) : rests(*b);
+      if (kept) out.push_back(pair);
     }
   }
+  tracker.FoundSortedSoFar();
   for (std::size_t i = 0; i < moving_.size(); ++i) {
     ColliderProxy& m = *moving_[i];
     const bool trigger = m.Owner().IsTrigger();
@@ -356,11 +361,13 @@ void BulletWorld::CollectOverlaps(TriggerTracker& tracker) {
     }
     if (found_.empty()) continue;
     const bool mKnown = known && m.changedAfter < passes_;
+    const bool mStill = still(m);
     ShapeVolume mv;
     bool mvTaken = false;
     for (ColliderProxy* o : found_) {
       if (m.body && m.body == o->body) continue;  // parts of one body never meet
       ++pairs_;
+      if (mStill && o->moving && still(*o)) continue;  // kept above
       const TriggerTracker::Pair pair = TriggerTracker::MakePair(m.Owner(), o->Owner());
       bool overlap;
       if (mKnown && o->changedAfter < passes_) {

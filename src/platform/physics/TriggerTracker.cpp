@@ -1,6 +1,7 @@
 #include "platform/physics/TriggerTracker.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
@@ -13,7 +14,14 @@ TriggerTracker::Pair TriggerTracker::MakePair(Collider& x, Collider& y) {
 }
 
 void TriggerTracker::Commit() {
-  std::sort(found_.begin(), found_.end());
+  const auto sorted = found_.begin() + static_cast<std::ptrdiff_t>(std::min(sortedFound_, found_.size()));
+  sortedFound_ = 0;
+  std::sort(sorted, found_.end());
+  if (sorted != found_.begin() && sorted != found_.end()) {
+    merged_.clear();
+    std::merge(found_.begin(), sorted, sorted, found_.end(), std::back_inserter(merged_));
+    found_.swap(merged_);
+  }
   // Broadphase pairs are unique, but a collider pair must never be reported twice.
   found_.erase(std::unique(found_.begin(), found_.end(),
                            [](const Pair& x, const Pair& y) { return x.first == y.first && x.second == y.second; }),
@@ -82,6 +90,7 @@ void TriggerTracker::Clear() {
   continues_ = false;
   current_.clear();
   found_.clear();
+  sortedFound_ = 0;
   reports_.clear();
 }
 

@@ -29,6 +29,7 @@ class TriggerTracker {
   TriggerTracker() {
     current_.reserve(kReserve);
     found_.reserve(kReserve);
+    merged_.reserve(kReserve);
     reports_.reserve(kReserve);
   }
 
@@ -37,6 +38,9 @@ class TriggerTracker {
 
   // This step's overlaps, filled by the broadphase pass (emptied by Commit).
   std::vector<Pair>& Found() { return found_; }
+  // The overlaps found so far are in creation order (those kept from the last step): Commit sorts
+  // only what comes after them.
+  void FoundSortedSoFar() { sortedFound_ = found_.size(); }
   // Takes this step's overlaps as the current ones and delivers the enters, then the exits.
   void Commit();
   // The collider left the world: its overlaps end without an exit report.
@@ -67,6 +71,8 @@ class TriggerTracker {
 
   std::vector<Pair> current_;
   std::vector<Pair> found_;
+  std::size_t sortedFound_ = 0;  // leading pairs of found_ already in order
+  std::vector<Pair> merged_;
   std::vector<Report> reports_;
   bool continues_ = false;
 };
