@@ -513,7 +513,7 @@ def diamond_template():
 # The vehicle.
 
 
-def vehicle(start, on_foot=False):
+def vehicle(start, on_foot=False, carried=0):
     x, z, heading = start
     V = "Vehicle/"
     C = V + "Chassis/"
@@ -597,7 +597,8 @@ def vehicle(start, on_foot=False):
         comp("BoxCollider", isTrigger=True, size=[1.7, 1.0, 2.9], center=[0, 0.55, 0.35]),
         comp("Loader", holder=ref(C + "Deck/BrickHolder"), centerOffset=[-0.27, 0.14, -0.17],
              offset=[0.54, 0.27, 0.34], rotation=[0, 0, 0], layout=[2, 2], loadAnimationDuration=0.35,
-             loadAnimationType="OutBack"),
+             # Places for the whole bridge's bricks, in whole layers of four.
+             loadAnimationType="OutBack", prewarmCount=-(-carried // 4) * 4),
         comp("Unloader", particle=ref(V + "Pour")),
     ])
     sucker = obj("Sucker", tag="Sucker", comps=[
@@ -1496,7 +1497,7 @@ def level_scene(L):
         # Developer keys: L skips the current layer, M adds money.
         obj("Debug", comps=[comp("LayerDebug", bridge=ref("Crossing/Bridge")),
                             comp("MoneyDebug", inventory=asset("Inventory"), moneyToAdd=1000)]),
-        vehicle(L["start"], on_foot=bool(L["on_foot"])),
+        vehicle(L["start"], on_foot=bool(L["on_foot"]), carried=L["crossing"]["bricks"]),
         worker(L),
         layers(L),
         ground(L),

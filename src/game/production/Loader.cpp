@@ -1,5 +1,6 @@
 #include "game/production/Loader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/production/PlaceGrid.h"
@@ -20,6 +21,7 @@ void Loader::Describe(platform::TypeBuilder<Loader>& t) {
       .Field("loadAnimationDuration", &Loader::loadAnimationDuration)
       .Field("loadAnimationType", &Loader::loadAnimationType)
       .Field("brick", &Loader::brick)
+      .Field("prewarmCount", &Loader::prewarmCount)
       .Validate(&Loader::ValidateFields);
 }
 
@@ -29,6 +31,16 @@ void Loader::ValidateFields(platform::ValidationReport& report) const {
     report.Error("layout", "must be at least 1 in both parts, is (" + std::to_string(layout.x) + ", " +
                                std::to_string(layout.y) + "): the places could not be laid out");
   }
+  if (prewarmCount < 0) {
+    report.Error("prewarmCount", "must not be negative, is " + std::to_string(prewarmCount) +
+                                     ": it is how many places the stack makes before play");
+  }
+}
+
+void Loader::OnFirstFrame() {
+  const auto count = static_cast<std::size_t>(std::max(0, prewarmCount));
+  places.reserve(count);
+  while (places.size() < count) places.push_back(GenerateNewPlace(static_cast<int>(places.size())));
 }
 
 void Loader::CollectItem(platform::Transform& item) {

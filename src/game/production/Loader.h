@@ -21,8 +21,9 @@ namespace game {
 // The vehicle's carried stack of bricks. Bricks taken from a yard settle into the lowest free place
 // of a grid laid out under the holder, so the stack moves and turns with the vehicle; the bridge
 // takes them back out from the highest filled place. The filled places are therefore always
-// places 0 to n - 1, and the last brick in is the first out. Place objects are made as bricks
-// arrive and never removed; the stack has no limit.
+// places 0 to n - 1, and the last brick in is the first out. The first prewarmCount place objects
+// are made on the first frame, the others as bricks arrive; none is removed and the stack has no
+// limit.
 class Loader : public platform::Component {
  public:
   // Once per brick added, after it joined the stack and its settling began.
@@ -31,6 +32,9 @@ class Loader : public platform::Component {
   platform::Event<> Unload;
 
   static void Describe(platform::TypeBuilder<Loader>& t);
+
+  // Makes the first prewarmCount places.
+  void OnFirstFrame() override;
 
   // Puts the brick into the lowest free place: it joins the place where it is in the world and
   // settles to the place's position and turn over loadAnimationDuration.
@@ -61,6 +65,8 @@ class Loader : public platform::Component {
   platform::Vec2i layout{0, 0};
   float loadAnimationDuration = 0;
   platform::Ease loadAnimationType = platform::Ease::Unset;
+  // Places made before play needs them.
+  int prewarmCount = 0;
   // The brick's look, for laying out the stack in the level editor; the game does not use it.
   platform::Ref<platform::MeshRenderer> brick;
 };

@@ -12,6 +12,7 @@ LoaderPlace::LoaderPlace(platform::Transform& parent, const platform::Vec3& posi
   t.SetParent(&parent, true);
   t.SetLocalPosition(position);
   t.SetLocalRotation(platform::math::Euler(rotation));
+  t.ReserveChildren(1);  // its brick joins it without allocating
   Place = &t;
 }
 

@@ -65,6 +65,8 @@ class Transform : public Referenceable {
   // Re-parents; with worldPositionStays the world pose is kept, else the local pose is.
   // A parent inside this transform's own subtree is refused.
   bool SetParent(Transform* parent, bool worldPositionStays = true);
+  // Room for `n` children, so that taking up to that many in allocates nothing.
+  void ReserveChildren(std::size_t n) { children_.reserve(n); }
   std::size_t ChildCount() const { return children_.size(); }
   Transform* GetChild(std::size_t i) const { return children_[i]; }
   const std::vector<Transform*>& Children() const { return children_; }

@@ -10,6 +10,7 @@
 #include "game/production/LoaderPlace.h"
 #include "platform/assets/ValidationReport.h"
 #include "platform/tween/Ease.h"
+#include "support/alloc/CountingAllocator.h"
 
 using namespace production_test;
 using platform::Transform;
@@ -55,6 +56,7 @@ struct StackSetup {
   Vec3 rotation{0, 0, 30};
   Vec2i layout{2, 2};
   float duration = 0.5f;
+  int prewarm = 0;  // places made on the first frame
 };
 
 // A stack whose holder stands turned in the world, and loose bricks lying about for it to take.
@@ -80,6 +82,7 @@ struct StackFixture : ::testing::Test {
       SetField(*loader, "layout", setup.layout);
       SetField(*loader, "loadAnimationDuration", setup.duration);
       SetField(*loader, "loadAnimationType", platform::Ease::Linear);
+      SetField(*loader, "prewarmCount", setup.prewarm);
       listener = vehicle->AddComponent<StackListener>();
     });
     listener->Listen(*loader);
@@ -132,6 +135,31 @@ TEST_F(StackFixture, PlacesFillLayersAlongTheHoldersAxesAndTurnWithIt) {
   // Driving the vehicle moves the whole stack.
   holder->GetTransform().SetPosition({0, 0, 0});
   ExpectNear(PlaceOf(4)->Position(), h.TransformPoint({0.5f, 1.5f, 0}));
+}
+
+TEST_F(StackFixture, AStackMadeAheadHasItsPlacesFromTheFirstFrameAndFillsThemWithoutAllocating) {
+  StackSetup setup;
+  setup.prewarm = 6;
+  Build(setup);
+  ASSERT_EQ(loader->Places().size(), 6u);
+  EXPECT_EQ(loader->CarriedCount(), 0);
+  ExpectNear(PlaceOf(5)->LocalPosition(), {1.5f, 1.5f, 0});  // column 1 of layer 1, as if made later
+
+  std::vector<Transform*> bricks;
+  for (int i = 0; i < 7; ++i) bricks.push_back(&LooseBrick({0, 0, 0}));
+  loader->CollectItem(*bricks[0]);  // the world's tween service comes to be here
+  listener->carriedAtCollected.reserve(8);  // the test's own notes
+  listener->settlingStartedInPlace.reserve(8);
+  {
+    testing_support::AllocationScope scope;
+    for (int i = 1; i < 6; ++i) loader->CollectItem(*bricks[static_cast<std::size_t>(i)]);
+    tw.StepFrames(30);
+    EXPECT_EQ(scope.Count(), 0u);
+  }
+  EXPECT_EQ(loader->CarriedCount(), 6);
+  loader->CollectItem(*bricks[6]);  // beyond them the stack grows as before
+  EXPECT_EQ(loader->Places().size(), 7u);
+  EXPECT_EQ(ItemOf(6), bricks[6]);
 }
 
 TEST_F(StackFixture, BricksSettleIntoTheirPlacesAndTheLastInIsTheFirstOut) {
@@ -218,26 +246,30 @@ std::vector<std::string> Faults(const platform::Referenceable& object) {
   return out;
 }
 
-TEST_F(StackFixture, ALayoutThatCouldNotBeLaidOutOrAMissingHolderIsRefused) {
+TEST_F(StackFixture, ALayoutThatCouldNotBeLaidOutAMissingHolderOrANegativePrewarmIsRefused) {
   Build();
   struct Case {
     Vec2i layout;
     bool holder;
+    int prewarm;
     std::vector<std::string> faults;
   };
   const Case cases[] = {
-      {{2, 2}, true, {}},
-      {{1, 1}, true, {}},
-      {{0, 2}, true, {"layout: error"}},
-      {{2, 0}, true, {"layout: error"}},
-      {{-1, 3}, true, {"layout: error"}},
-      {{2, 2}, false, {"holder: error"}},
+      {{2, 2}, true, 0, {}},
+      {{1, 1}, true, 64, {}},
+      {{0, 2}, true, 0, {"layout: error"}},
+      {{2, 0}, true, 0, {"layout: error"}},
+      {{-1, 3}, true, 0, {"layout: error"}},
+      {{2, 2}, false, 0, {"holder: error"}},
+      {{2, 2}, true, -1, {"prewarmCount: error"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.layout.x << "x" << c.layout.y << (c.holder ? "" : " without holder"));
+    SCOPED_TRACE(testing::Message() << c.layout.x << "x" << c.layout.y << (c.holder ? "" : " without holder")
+                                    << " prewarm " << c.prewarm);
     SetField(*loader, "layout", c.layout);
     SetField(*loader, "holder",
              c.holder ? platform::Ref<Transform>(&holder->GetTransform()) : platform::Ref<Transform>());
+    SetField(*loader, "prewarmCount", c.prewarm);
     EXPECT_EQ(Faults(*loader), c.faults);
   }
 }
