@@ -147,7 +147,7 @@ TEST_F(StackFixture, AStackMadeAheadHasItsPlacesFromTheFirstFrameAndFillsThemWit
 
   std::vector<Transform*> bricks;
   for (int i = 0; i < 7; ++i) bricks.push_back(&LooseBrick({0, 0, 0}));
-  loader->CollectItem(*bricks[0]);  // the world's tween service comes to be here
+  loader->CollectItem(*bricks[0]);          // the world's tween service comes to be here
   listener->carriedAtCollected.reserve(8);  // the test's own notes
   listener->settlingStartedInPlace.reserve(8);
   {
