@@ -105,10 +105,11 @@ const waitFrames = (page, n) => page.evaluate((n) => new Promise((done) => {
   requestAnimationFrame(step);
 }), n);
 
-// One finger put down in the middle of the screen and dragged up (forward), held, then lifted.
-async function drag(page, session) {
+// One finger put down in the middle of the screen and dragged up (forward; `way` -1: down), held,
+// then lifted.
+async function drag(page, session, way = 1) {
   const x = PHONE.width / 2, y = PHONE.height * 0.6;
-  const point = (dy) => [{x, y: y - dy, id: 1}];
+  const point = (dy) => [{x, y: y - way * dy, id: 1}];
   await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: point(0)});
   for (let i = 1; i <= 10; ++i) {
     await session.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: point(i * 8)});
@@ -158,6 +159,35 @@ async function main() {
     const after = await dump(page);
     const moved = Math.hypot(after.vehicle[0] - before.vehicle[0], after.vehicle[2] - before.vehicle[2]);
     check(moved > 0.5, 'a touch drag moves the vehicle', `${moved.toFixed(2)} units`);
+
+    // The drag's lift asked for the whole screen (a phone's tab, not installed). Leaving it (Back)
+    // brings the browser's bars back: the canvas follows the smaller page, a drag still drives,
+    // and the page does not ask again.
+    const canvasFits = () => page.evaluate(() => {
+      const c = document.getElementById('canvas'), r = Math.min(devicePixelRatio, 2);
+      return c.width === Math.round(c.clientWidth * r) && c.height === Math.round(c.clientHeight * r) &&
+             c.clientHeight === innerHeight;
+    });
+    await page.waitForFunction('window.digbridge.fullscreen !== "asked"', {timeout: 20000, polling: 100});
+    check(await page.evaluate('window.digbridge.fullscreen === "entered" && document.fullscreenElement !== null'),
+          'the first touch takes the page fullscreen', await page.evaluate('window.digbridge.fullscreen'));
+    await waitFrames(page, 5);
+    check(await canvasFits(), 'the canvas fills the fullscreen page');
+    await page.evaluate('document.exitFullscreen()');
+    await page.waitForFunction('window.digbridge.fullscreen === "left"', {timeout: 20000, polling: 100});
+    // Headless Chromium forgets its emulated touch screen when fullscreen ends (touches start
+    // uncancelable); setting the phone again brings it back, with the bars' height taken off.
+    await page.setViewport({...PHONE, height: PHONE.height - 80});
+    await waitFrames(page, 5);
+    check(await canvasFits(), 'the canvas follows the page out of fullscreen',
+          await page.evaluate('document.getElementById("canvas").height'));
+    const beforeBack = await dump(page);
+    await drag(page, session, -1);
+    const afterBack = await dump(page);
+    const movedBack = Math.hypot(afterBack.vehicle[0] - beforeBack.vehicle[0], afterBack.vehicle[2] - beforeBack.vehicle[2]);
+    check(movedBack > 0.5, 'out of fullscreen a drag still drives', `${movedBack.toFixed(2)} units`);
+    check(await page.evaluate('window.digbridge.fullscreen === "left" && document.fullscreenElement === null'),
+          'the page stays out of fullscreen as the player left it');
 
     // 2. Hiding the page pauses the world, which saves; the copy in IndexedDB follows.
     const copies = await page.evaluate('Module.digSaveCopies');

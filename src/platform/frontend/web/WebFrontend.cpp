@@ -127,6 +127,12 @@ EM_BOOL ResizeCallback(int, const EmscriptenUiEvent*, void* user) {
   return EM_FALSE;
 }
 
+// Entering or leaving fullscreen resizes the page; not every browser says so with a resize.
+EM_BOOL FullscreenCallback(int, const EmscriptenFullscreenChangeEvent*, void* user) {
+  Of(user).OnResize();
+  return EM_FALSE;
+}
+
 // Hands the page's events to `fe`, or (null) takes every one of them back: one list for both.
 void ListenToPage(WebFrontend* fe) {
   const auto on = [fe](auto callback) { return fe ? callback : nullptr; };
@@ -142,6 +148,7 @@ void ListenToPage(WebFrontend* fe) {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, on(KeyCallback));
   emscripten_set_visibilitychange_callback(fe, EM_TRUE, on(VisibilityCallback));
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, fe, EM_TRUE, on(ResizeCallback));
+  emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, fe, EM_TRUE, on(FullscreenCallback));
 }
 
 }  // namespace

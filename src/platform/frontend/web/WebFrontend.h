@@ -19,7 +19,8 @@ class World;
 // the page's safe area), touches, mouse and
 // keys from emscripten's html5 events, Web Audio for the sound. The page going to the background
 // (visibilitychange) pauses the world (World::Pause(true), which saves) and holds the sound; coming
-// back resumes. The browser calls the frame (requestAnimationFrame) and shows what was drawn when
+// back resumes. The page itself asks for fullscreen on a phone (index.html); the canvas follows
+// the size in and out of it. The browser calls the frame (requestAnimationFrame) and shows what was drawn when
 // it returns, so Present only measures.
 class WebFrontend final : public GameFrontend {
  public:
