@@ -189,6 +189,26 @@ async function main() {
     check(await page.evaluate('window.digbridge.fullscreen === "left" && document.fullscreenElement === null'),
           'the page stays out of fullscreen as the player left it');
 
+    // A game pad (the browser's Gamepad API, faked here): its left stick drives as a finger does,
+    // and a pad unplugged lets go.
+    const beforePad = await dump(page);
+    await page.evaluate(() => {
+      const button = {pressed: false, touched: false, value: 0};
+      const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(),
+                   axes: [1, 0, 0, 0], buttons: Array(17).fill(button)};
+      navigator.getGamepads = () => [window.digPadGone ? null : pad, null, null, null];
+    });
+    await waitFrames(page, 40);
+    await page.evaluate('window.digPadGone = true');
+    await waitFrames(page, 30);
+    const afterPad = await dump(page);
+    const padMoved = Math.hypot(afterPad.vehicle[0] - beforePad.vehicle[0], afterPad.vehicle[2] - beforePad.vehicle[2]);
+    check(padMoved > 0.5, 'a game pad\'s stick moves the vehicle', `${padMoved.toFixed(2)} units`);
+    await waitFrames(page, 10);
+    const stillAfterPad = await dump(page);
+    const drift = Math.hypot(stillAfterPad.vehicle[0] - afterPad.vehicle[0], stillAfterPad.vehicle[2] - afterPad.vehicle[2]);
+    check(drift < 0.1, 'the vehicle stops when the pad goes', `${drift.toFixed(3)} units`);
+
     // 2. Hiding the page pauses the world, which saves; the copy in IndexedDB follows.
     const copies = await page.evaluate('Module.digSaveCopies');
     const writes = await page.evaluate('Module._dig_save_writes()');

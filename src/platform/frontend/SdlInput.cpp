@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
 #include <type_traits>
 
 #include "platform/input/InputDevices.h"
@@ -30,13 +29,6 @@ Vec2 SdlInput::ToScreen(float x, float y) const { return Vec2(x * scale_.x, draw
 
 float SdlInput::Axis(Sint16 value) {
   return value < 0 ? static_cast<float>(value) / 32768.0f : static_cast<float>(value) / 32767.0f;
-}
-
-Vec2 SdlInput::ApplyDeadZone(const Vec2& raw) {
-  const float len = glm::length(raw);
-  if (len <= kDeadZone) return Vec2(0, 0);
-  const float scaled = std::min((len - kDeadZone) / (1.0f - kDeadZone), 1.0f);
-  return raw * (scaled / len);
 }
 
 Key SdlInput::KeyOf(SDL_Keycode k) {
@@ -142,16 +134,12 @@ bool SdlInput::Handle(const SDL_Event& e, InputDevices& devices) {
           c = nullptr;
         }
       }
-      rawSticks_[0] = rawSticks_[1] = Vec2(0, 0);
-      devices.StickMoved(Vec2(0, 0), 0);
-      devices.StickMoved(Vec2(0, 0), 1);
+      pad_.Release(devices);
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
       const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
       int stick = -1;
-      Vec2 raw{0, 0};
-      // SDL's y grows downwards; the game's stick y points up.
       if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY) {
         stick = 0;
       } else if (axis == SDL_CONTROLLER_AXIS_RIGHTX || axis == SDL_CONTROLLER_AXIS_RIGHTY) {
@@ -159,43 +147,30 @@ bool SdlInput::Handle(const SDL_Event& e, InputDevices& devices) {
       } else {
         return true;
       }
-      raw = rawSticks_[stick];
-      const float v = Axis(e.caxis.value);
-      if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_RIGHTX) {
-        raw.x = v;
-      } else {
-        raw.y = -v;
-      }
-      const Vec2 before = ApplyDeadZone(rawSticks_[stick]);
-      rawSticks_[stick] = raw;
-      const Vec2 after = ApplyDeadZone(raw);
-      if (after != before) devices.StickMoved(after, stick);
+      const bool y = axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY;
+      pad_.SetAxis(stick, y ? 1 : 0, Axis(e.caxis.value), devices);
       return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      Key k = Key::None;
+      GamePad::Button button;
       switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-          k = Key::Up;
+          button = GamePad::Button::Up;
           break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-          k = Key::Down;
+          button = GamePad::Button::Down;
           break;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-          k = Key::Left;
+          button = GamePad::Button::Left;
           break;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-          k = Key::Right;
+          button = GamePad::Button::Right;
           break;
         default:
           return true;
       }
-      if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-        devices.KeyDown(k);
-      } else {
-        devices.KeyUp(k);
-      }
+      pad_.SetButton(button, e.type == SDL_CONTROLLERBUTTONDOWN, devices);
       return true;
     }
     default:

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/frontend/FingerSlots.h"
+#include "platform/input/GamePad.h"
 #include "platform/input/Key.h"
 #include "platform/math/Math.h"
 
@@ -14,16 +15,13 @@ namespace platform {
 class InputDevices;
 
 // Turns SDL's device events into the game's raw input: the mouse's left button as one touch,
-// fingers (SDL touch events), keys by name, and game controllers' sticks (with a dead zone) and
-// d-pads (as the arrow keys). Positions become screen pixels with the origin at the bottom left,
-// in the drawable's pixels (which the interface and Display use), whatever the window's DPI.
+// fingers (SDL touch events), keys by name, and game controllers as a GamePad (sticks with a dead
+// zone, d-pads as the arrow keys; every controller moves the same one). Positions become screen pixels with the origin
+// at the bottom left, in the drawable's pixels (which the interface and Display use), whatever the window's DPI.
 // Touches SDL makes up from the mouse, and mouse events it makes up from touches, are ignored:
 // each device reaches the game once.
 class SdlInput {
  public:
-  // Sticks inside this share of their travel read as centred.
-  static constexpr float kDeadZone = 0.2f;
-
   SdlInput() = default;
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;
@@ -37,8 +35,6 @@ class SdlInput {
   static Key KeyOf(std::int32_t key);  // an SDL_Keycode
   // A stick axis (-32768..32767) as -1..1, before the dead zone.
   static float Axis(std::int16_t value);
-  // A stick's position after the radial dead zone, rescaled so movement starts from 0 at its edge.
-  static Vec2 ApplyDeadZone(const Vec2& raw);
   // A window point (origin top left) as a drawable pixel (origin bottom left).
   Vec2 ToScreen(float x, float y) const;
   // Closes every opened game controller.
@@ -51,7 +47,7 @@ class SdlInput {
   Vec2 drawable_{540, 960};
   FingerSlots fingers_;
   _SDL_GameController* controllers_[kControllers] = {};
-  Vec2 rawSticks_[2] = {Vec2(0, 0), Vec2(0, 0)};
+  GamePad pad_;
 };
 
 }  // namespace platform

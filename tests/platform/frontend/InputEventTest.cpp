@@ -158,20 +158,6 @@ TEST_F(SdlInputTest, FingersGetSmallNumbersThatFreeWhenTheyLift) {
   for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].finger, fingers[i]) << i;
 }
 
-TEST(SdlInputDeadZone, RescalesFromTheEdgeOfTheDeadZone) {
-  struct Case {
-    Vec2 raw, expected;
-  } cases[] = {
-      {{0.1f, 0}, {0, 0}}, {{0.2f, 0}, {0, 0}},          {{0.6f, 0}, {0.5f, 0}},
-      {{1, 0}, {1, 0}},    {{0.6f, 0.8f}, {0.6f, 0.8f}}, {{0, -0.6f}, {0, -0.5f}},
-  };
-  for (const Case& c : cases) {
-    const Vec2 v = SdlInput::ApplyDeadZone(c.raw);
-    EXPECT_NEAR(v.x, c.expected.x, 1e-5f) << c.raw.x << "," << c.raw.y;
-    EXPECT_NEAR(v.y, c.expected.y, 1e-5f) << c.raw.x << "," << c.raw.y;
-  }
-}
-
 // Records the application pause notifications it gets.
 class PauseProbe : public Component {
  public:

@@ -257,6 +257,37 @@ void WebFrontend::PumpEvents() {
   // The page's events came in through their callbacks between frames; a turned phone or resized
   // window shows from this frame on.
   UpdateSizes();
+  ReadGamePad();
+}
+
+void WebFrontend::ReadGamePad() {
+  InputDevices* devices = InputDevices::Current();
+  if (!devices) return;
+  // The first pad connected drives. Only a pad with the standard layout says where its right
+  // stick and d-pad are; any pad's first two axes are its left stick.
+  EmscriptenGamepadEvent state;
+  bool found = false;
+  if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+    const int count = emscripten_get_num_gamepads();
+    for (int i = 0; i < count && !found; ++i) {
+      found = emscripten_get_gamepad_status(i, &state) == EMSCRIPTEN_RESULT_SUCCESS && state.connected;
+    }
+  }
+  if (!found) {
+    pad_.Release(*devices);
+    return;
+  }
+  const bool standard = std::strcmp(state.mapping, "standard") == 0;
+  const auto axis = [&state](int i) { return i < state.numAxes ? static_cast<float>(state.axis[i]) : 0.0f; };
+  pad_.SetStick(0, Vec2(axis(0), axis(1)), *devices);
+  pad_.SetStick(1, standard ? Vec2(axis(2), axis(3)) : Vec2(0, 0), *devices);
+  // The standard layout's d-pad: buttons 12 to 15 are up, down, left, right.
+  constexpr GamePad::Button kDpad[] = {GamePad::Button::Up, GamePad::Button::Down, GamePad::Button::Left,
+                                       GamePad::Button::Right};
+  for (int b = 0; b < GamePad::kButtonCount; ++b) {
+    const int i = 12 + b;
+    pad_.SetButton(kDpad[b], standard && i < state.numButtons && state.digitalButton[i], *devices);
+  }
 }
 
 Vec2 WebFrontend::ToScreen(float cssX, float cssY) const {

@@ -7,6 +7,7 @@
 #include "platform/frontend/FrontendOptions.h"
 #include "platform/frontend/GameFrontend.h"
 #include "platform/frontend/GlView.h"
+#include "platform/input/GamePad.h"
 #include "platform/math/Math.h"
 
 namespace platform {
@@ -16,8 +17,8 @@ class World;
 
 // The game in a browser: the page's canvas with a WebGL 2 context, filling the screen at the
 // device's pixel ratio up to 2 (any aspect; the interface lays out as on the desktop and keeps to
-// the page's safe area), touches, mouse and
-// keys from emscripten's html5 events, Web Audio for the sound. The page going to the background
+// the page's safe area), touches, mouse and keys from emscripten's html5 events, a game pad read
+// each frame (the Gamepad API), Web Audio for the sound. The page going to the background
 // (visibilitychange) pauses the world (World::Pause(true), which saves) and holds the sound; coming
 // back resumes. The page itself asks for fullscreen on a phone (index.html); the canvas follows
 // the size in and out of it. The browser calls the frame (requestAnimationFrame) and shows what was drawn when
@@ -41,7 +42,8 @@ class WebFrontend final : public GameFrontend {
   void Attach(World& world);
   void Detach();
 
-  // Follows the canvas's size (the page resized or turned); input arrives through callbacks.
+  // Follows the canvas's size (the page resized or turned) and reads the game pad; the rest of the
+  // input arrives through callbacks.
   void PumpEvents() override;
   bool Paused() const override { return paused_; }
   // A browser page never blocks: the next animation frame comes when the page is shown again.
@@ -72,6 +74,7 @@ class WebFrontend final : public GameFrontend {
 
  private:
   void UpdateSizes();
+  void ReadGamePad();
   void SetPaused(bool paused);
   Vec2 ToScreen(float cssX, float cssY) const;
 
@@ -82,6 +85,7 @@ class WebFrontend final : public GameFrontend {
   World* world_ = nullptr;
   WebAudioBackend* audio_ = nullptr;
   FingerSlots fingers_;
+  GamePad pad_;
   Vec2i drawable_{1, 1};
   float pixelRatio_ = 1;
   bool displayUnavailable_ = false;
