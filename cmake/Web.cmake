@@ -19,7 +19,7 @@ set_target_properties(digbridge PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
 target_link_options(digbridge PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=_main,_dig_dump,_dig_quit,_dig_save_writes"
+  "-sEXPORTED_FUNCTIONS=_main,_dig_dump,_dig_quit,_dig_saves_copied,_dig_save_writes,_dig_save_copies,_dig_save_failed_copies,_dig_save_copying"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   "SHELL:--pre-js ${dig_web}/site/pre.js"
   # The designer files and the interface font, at the places the desktop build reads them from.

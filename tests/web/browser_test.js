@@ -82,10 +82,13 @@ function colourStats(png, colour, tolerance) {
   return {colours: seen.size, share: near / n};
 }
 
-async function newPage(context, errors) {
+async function newPage(context, errors, warnings = []) {
   const page = await context.newPage();
   await page.emulate({viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156 Mobile Safari/537.36'});
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+    if (m.type() === 'warn' || m.type() === 'warning') warnings.push(m.text());
+  });
   page.on('pageerror', (e) => errors.push(String(e)));
   return page;
 }
@@ -120,13 +123,18 @@ async function drag(page, session, way = 1) {
   await waitFrames(page, 2);
 }
 
-async function hidePage(page) {
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
-    Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+async function setPageHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (hidden ? 'hidden' : 'visible')});
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
     document.dispatchEvent(new Event('visibilitychange'));
-  });
+  }, hidden);
 }
+
+// The save store's counts: durable writes, copies to IndexedDB that went through and that failed.
+const saves = (page) => page.evaluate(() => ({writes: Module._dig_save_writes(), copies: Module._dig_save_copies(),
+                                               failed: Module._dig_save_failed_copies()}));
+const copiesSettled = 'Module._dig_save_copying() === 0';
 
 async function main() {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'digbridge-chromium-'));
@@ -147,8 +155,8 @@ async function main() {
     const layerColours = JSON.stringify(level).match(/"layersColors":\s*\[([^\]]*)\]/)[1].match(/#[0-9A-Fa-f]{6}/g).map(hexColour);
 
     // 1. A player's visit: the page loads with no console errors and a touch drag drives.
-    const errors = [];
-    let page = await newPage(browser, errors);
+    const errors = [], warnings = [];
+    let page = await newPage(browser, errors, warnings);
     const session = await page.target().createCDPSession();
     const opened = await open(page, '');
     figures.firstFrameMs = Math.round(opened.firstFrameMs);
@@ -209,12 +217,32 @@ async function main() {
     const drift = Math.hypot(stillAfterPad.vehicle[0] - afterPad.vehicle[0], stillAfterPad.vehicle[2] - afterPad.vehicle[2]);
     check(drift < 0.1, 'the vehicle stops when the pad goes', `${drift.toFixed(3)} units`);
 
-    // 2. Hiding the page pauses the world, which saves; the copy in IndexedDB follows.
-    const copies = await page.evaluate('Module.digSaveCopies');
-    const writes = await page.evaluate('Module._dig_save_writes()');
-    await hidePage(page);
-    await page.waitForFunction((c) => Module.digSaveCopies > c && !Module.digSyncing, {timeout: 20000, polling: 50}, copies);
-    check(await page.evaluate('Module._dig_save_writes()') > writes, 'hiding the page saves');
+    // 2. Hiding the page pauses the world, which saves; the copy in IndexedDB follows. A copy the
+    // browser refuses (its storage full, say) is counted as failed, not as a save, and the next
+    // save copies again.
+    await page.waitForFunction(copiesSettled, {timeout: 20000, polling: 50});
+    const beforeHide = await saves(page);
+    await page.evaluate(() => {
+      const syncfs = FS.syncfs;
+      FS.syncfs = (populate, done) => {
+        FS.syncfs = syncfs;
+        setTimeout(() => done(new Error('QuotaExceededError')), 0);
+      };
+    });
+    await setPageHidden(page, true);
+    await page.waitForFunction((n) => Module._dig_save_failed_copies() > n && Module._dig_save_copying() === 0,
+                               {timeout: 20000, polling: 50}, beforeHide.failed);
+    const refused = await saves(page);
+    check(refused.writes > beforeHide.writes && refused.copies === beforeHide.copies,
+          'hiding the page saves; a refused copy is not taken for a save', JSON.stringify(refused));
+    check(warnings.some((w) => w.includes('could not be saved in this browser (QuotaExceededError)')),
+          'the refused copy is said in the console');
+    await setPageHidden(page, false);
+    await waitFrames(page, 5);
+    await setPageHidden(page, true);
+    await page.waitForFunction((n) => Module._dig_save_copies() > n && Module._dig_save_copying() === 0,
+                               {timeout: 20000, polling: 50}, refused.copies);
+    check((await saves(page)).writes > refused.writes, 'hidden again, the page saves and the copy goes through');
     const saved = await dump(page);
     check(errors.length === 0, 'no console errors', errors.join(' | ') || undefined);
 

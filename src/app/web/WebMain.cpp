@@ -28,8 +28,8 @@ int gSteps = 1;
 bool gFinished = false;
 std::string gDump;
 
-EM_JS(void, dig_sync_saves, (), {
-  if (Module.digSyncSaves) Module.digSyncSaves();
+EM_JS(void, dig_copy_saves, (), {
+  if (Module.digCopySaves) Module.digCopySaves();
 });
 
 EM_JS(void, dig_fail, (const char* text), {
@@ -40,7 +40,12 @@ EM_JS(void, dig_finished, (int code), {
   if (Module.digFinished) Module.digFinished(code);
 });
 
-void SavesWritten() { dig_sync_saves(); }
+// The save folder's copy in IndexedDB (the page ends it through dig_saves_copied).
+class IndexedDbCopier final : public platform::SyncingSaveStore::Copier {
+ public:
+  void StartCopy() override { dig_copy_saves(); }
+};
+IndexedDbCopier gCopier;
 
 void FinishRun() {
   if (gFinished || !gSession) return;
@@ -90,8 +95,17 @@ EMSCRIPTEN_KEEPALIVE const char* dig_dump() {
 // The page is going away: quit hooks run and everything that saves on quit saves.
 EMSCRIPTEN_KEEPALIVE void dig_quit() { FinishRun(); }
 
-// Durable writes of the save store so far (each one copied to IndexedDB).
+// The page's copy of the saves ended: `error` is empty when it went through.
+EMSCRIPTEN_KEEPALIVE void dig_saves_copied(const char* error) {
+  if (gSynced) gSynced->CopyEnded(error ? error : "");
+}
+
+// For tests: durable writes of the save store so far, copies to IndexedDB that went through and
+// that failed, and whether a copy runs (or waits).
 EMSCRIPTEN_KEEPALIVE int dig_save_writes() { return gSynced ? gSynced->Writes() : 0; }
+EMSCRIPTEN_KEEPALIVE int dig_save_copies() { return gSynced ? gSynced->Copies() : 0; }
+EMSCRIPTEN_KEEPALIVE int dig_save_failed_copies() { return gSynced ? gSynced->FailedCopies() : 0; }
+EMSCRIPTEN_KEEPALIVE int dig_save_copying() { return gSynced && gSynced->Copying() ? 1 : 0; }
 }
 
 int main(int argc, char** argv) {
@@ -112,7 +126,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (platform::SaveStore* store = platform::SaveStore::Active()) {
-    gSynced = std::make_unique<platform::SyncingSaveStore>(*store, &SavesWritten);
+    gSynced = std::make_unique<platform::SyncingSaveStore>(*store, gCopier);
     platform::SaveStore::SetActive(gSynced.get());
   }
   emscripten_set_main_loop(&Tick, 0, false);

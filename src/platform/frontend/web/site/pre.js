@@ -12,22 +12,13 @@ Module.preRun.push(function () {
   });
 });
 
-// Copies the save folder to IndexedDB after each save; writes during a copy are copied after it.
-Module.digSaveCopies = 0;
-Module.digSyncSaves = function () {
-  if (Module.digSyncing) {
-    Module.digSyncAgain = true;
-    return;
-  }
-  Module.digSyncing = true;
+// Copies the save folder to IndexedDB when the game asks (it asks for one copy at a time) and
+// tells it how that went.
+Module.digCopySaves = function () {
   FS.syncfs(false, function (err) {
-    Module.digSyncing = false;
-    if (err) console.warn('digbridge: the game could not be saved in this browser (' + err + ')');
-    else Module.digSaveCopies++;
-    if (Module.digSyncAgain) {
-      Module.digSyncAgain = false;
-      Module.digSyncSaves();
-    }
+    let why = '';
+    if (err) why = String((err.errno !== undefined ? 'file system error ' + err.errno : err.message || err.name) || err) || 'no reason given';
+    if (Module._dig_saves_copied) Module.ccall('dig_saves_copied', null, ['string'], [why]);
   });
 };
 
