@@ -198,12 +198,12 @@ async function main() {
           'the page stays out of fullscreen as the player left it');
 
     // A game pad (the browser's Gamepad API, faked here): its left stick drives as a finger does,
-    // and a pad unplugged lets go.
+    // and a pad unplugged lets go. Pushed up: the way the vehicle just came back is free.
     const beforePad = await dump(page);
     await page.evaluate(() => {
       const button = {pressed: false, touched: false, value: 0};
       const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(),
-                   axes: [1, 0, 0, 0], buttons: Array(17).fill(button)};
+                   axes: [0, -1, 0, 0], buttons: Array(17).fill(button)};
       navigator.getGamepads = () => [window.digPadGone ? null : pad, null, null, null];
     });
     await waitFrames(page, 40);
