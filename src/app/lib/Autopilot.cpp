@@ -168,6 +168,8 @@ void Autopilot::Refresh(platform::Scene& scene) {
     }
   }
   mustLeave_.clear();
+  // Listed when a layer opens, while the game plays: room for every entry now.
+  mustLeave_.reserve(grid_.Entries().size());
   seenLayer_ = -1;
   openedLayers_ = -1;
   nearestFrame_ = -1;
