@@ -220,6 +220,8 @@ void BulletWorld::Add(ColliderProxy& p) {
   p.world = this;
   p.allIndex = static_cast<int>(all_.size());
   all_.push_back(&p);
+  // A query finds at most every collider: room for that many as they come, so no query grows it.
+  if (found_.capacity() < all_.capacity()) found_.reserve(all_.capacity());
 }
 
 void BulletWorld::Enable(ColliderProxy& p, bool moving, const Component* body) {

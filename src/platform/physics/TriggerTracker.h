@@ -58,7 +58,9 @@ class TriggerTracker {
   std::size_t OverlapCount() const { return current_.size(); }
 
  private:
-  static constexpr std::size_t kReserve = 512;
+  // A money pile of a few hundred bundles, whose trigger boxes reach over their neighbours, and the
+  // vehicle among them: some thousands of overlaps (3,352 at most in six hours of the autopilot).
+  static constexpr std::size_t kReserve = 4096;
   struct Report {
     Ref<Collider> a;
     Ref<Collider> b;

@@ -1,5 +1,7 @@
 #include "platform/render/ParticleSimulation.h"
 
+#include <algorithm>
+
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
@@ -9,6 +11,15 @@ namespace platform {
 ParticleSimulation* ParticleSimulation::Current() {
   World* w = World::CurrentOrNull();
   return w ? &w->GetSystem<ParticleSimulation>() : nullptr;
+}
+
+void ParticleSimulation::Expect() {
+  ++systems_;
+  if (active_.capacity() < systems_) active_.reserve(std::max(systems_, 2 * active_.capacity()));
+}
+
+void ParticleSimulation::Forget() {
+  if (systems_ > 0) --systems_;
 }
 
 void ParticleSimulation::Add(ParticleSystem& p) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "platform/scene/FrameSystem.h"
@@ -15,6 +16,10 @@ class ParticleSimulation : public FrameSystem {
   // The running world's simulation (made on first use), or null when no world runs.
   static ParticleSimulation* Current();
 
+  // Counts a system as it is made (Forget when it is destroyed) and keeps room for all of them in
+  // the list, so that one starting to play allocates nothing.
+  void Expect();
+  void Forget();
   void Add(ParticleSystem& p);
   void Remove(ParticleSystem& p);
   // The systems being stepped, in no fixed order.
@@ -26,6 +31,7 @@ class ParticleSimulation : public FrameSystem {
 
  private:
   std::vector<ParticleSystem*> active_;
+  std::size_t systems_ = 0;  // made and not destroyed
 };
 
 }  // namespace platform

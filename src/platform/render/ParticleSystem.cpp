@@ -219,6 +219,11 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::OnCreate() {
   if (maxParticles > 0) particles_.reserve(static_cast<std::size_t>(maxParticles));
+  if (ParticleSimulation* sim = ParticleSimulation::Current()) sim->Expect();
+}
+
+void ParticleSystem::OnDestroy() {
+  if (ParticleSimulation* sim = ParticleSimulation::Current()) sim->Forget();
 }
 
 void ParticleSystem::OnEnable() {

@@ -97,8 +97,11 @@ class ParticleSystem : public Component {
   void Simulate(float seconds);
 
   // Plays when designers asked for it (playOnEnable).
-  // Makes the particle pool at load, so a system's first burst in play allocates nothing.
+  // Makes the particle pool at load and a place in the simulation's list, so a system's first
+  // burst in play allocates nothing.
   void OnCreate() override;
+  // Gives the place in the simulation's list up.
+  void OnDestroy() override;
   void OnEnable() override;
   // Stops and clears: a hidden effect leaves nothing behind.
   void OnDisable() override;

@@ -19,6 +19,7 @@ SceneObject* Scene::CreateObject(std::string_view name, Transform* parent) {
   SceneObject* raw = obj.get();
   raw->SetScene(this);
   objects_.push_back(std::move(obj));
+  RoomForRoots();
   if (parent) {
     raw->GetTransform().SetParent(parent, false);
   } else {
@@ -32,8 +33,15 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> object) {
   SceneObject* raw = object.get();
   raw->SetScene(this);
   objects_.push_back(std::move(object));
+  RoomForRoots();
   if (!raw->GetTransform().Parent()) roots_.push_back(raw);
   return raw;
+}
+
+void Scene::RoomForRoots() {
+  // Any object may become a root (a brick thrown to the bridge leaves its parent): room for all of
+  // them as they come, so that re-parenting in play allocates nothing.
+  if (roots_.capacity() < objects_.capacity()) roots_.reserve(objects_.capacity());
 }
 
 void Scene::AddRoot(SceneObject* o) {

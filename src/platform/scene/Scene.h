@@ -44,6 +44,8 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>>& Objects() { return objects_; }
 
  private:
+  void RoomForRoots();
+
   std::string name_;
   bool live_ = false;
   std::vector<std::unique_ptr<SceneObject>> objects_;

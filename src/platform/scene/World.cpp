@@ -252,6 +252,8 @@ void World::OnComponentAttached(Component* c) {
     life.wantsFrame = type->hasFrame;
     life.wantsPhysics = type->hasPhysicsStep;
   }
+  frameList_.Expect(*c);
+  physicsList_.Expect(*c);
   SceneObject& o = c->GetObject();
   if (o.GetScene() && o.GetScene()->IsLive() && o.ActiveInHierarchy()) {
     const std::size_t from = scratch_.size();
@@ -306,6 +308,8 @@ void World::DestroyComponent(Component& c, bool detachTasks) {
     c.Disable_();
   }
   if (life.created) c.OnDestroy();
+  frameList_.Forget(c);
+  physicsList_.Forget(c);
   c.MarkDestroyed_();
   anyDead_ = true;
 }
@@ -343,6 +347,8 @@ void World::DestroyObject(SceneObject& root) {
     if (c->Life_().destroying) continue;
     c->Life_().destroying = true;
     if (live && c->Life_().created) c->OnDestroy();
+    frameList_.Forget(*c);
+    physicsList_.Forget(*c);
     c->MarkDestroyed_();
   }
   for (SceneObject* o : objects) {
@@ -393,6 +399,16 @@ bool& World::HookList::Wants(Component& c) const {
 
 bool& World::HookList::Listed(Component& c) const {
   return hook == Hook::Frame ? c.Life_().inFrameList : c.Life_().inPhysicsList;
+}
+
+void World::HookList::Expect(Component& c) {
+  if (!Wants(c)) return;
+  ++expected;
+  if (entries.capacity() < expected) entries.reserve(std::max(expected, 2 * entries.capacity()));
+}
+
+void World::HookList::Forget(Component& c) {
+  if (Wants(c) && expected > 0) --expected;
 }
 
 void World::HookList::Enlist(Component& c) {

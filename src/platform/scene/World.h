@@ -163,6 +163,10 @@ class World {
     enum class Hook { Frame, PhysicsStep };
     explicit HookList(Hook h) : hook(h) {}
 
+    // Counts a component that has the hook as it is attached (Forget when it is destroyed) and
+    // keeps room for all of them, so that one going live in play allocates nothing.
+    void Expect(Component& c);
+    void Forget(Component& c);
     // Puts a live component that has the hook on the list (once).
     void Enlist(Component& c);
     // Drops the dead, the switched off and those that turned out not to have the hook.
@@ -174,8 +178,9 @@ class World {
 
     Hook hook;
     std::vector<Component*> entries;
-    std::size_t next = 0;  // while running: the entry being called
-    std::size_t end = 0;   // while running: one past the last entry to call this time
+    std::size_t expected = 0;  // attached and not destroyed, with the hook
+    std::size_t next = 0;      // while running: the entry being called
+    std::size_t end = 0;       // while running: one past the last entry to call this time
     bool running = false;
   };
 
