@@ -87,4 +87,30 @@ TEST(AllocationTest, StepsAndMovesAllocateNothingAfterWarmUp) {
   EXPECT_GT(physics.PairCount(), 0u);
 }
 
+TEST(AllocationTest, AHeapOfMovingTriggersMeetingForTheFirstTimeAllocatesNothing) {
+  // Bundles on a money pile: moved triggers whose boxes reach over their neighbours, so each meets
+  // nearly every other one — far more overlaps than the level has had so far.
+  ASSERT_TRUE(gBulletHooked);
+  RegisterPhysicsTypes();
+  TestWorld tw;
+  std::vector<SceneObject*> goods;
+  for (int i = 0; i < 80; ++i) {
+    SceneObject* good = Make(tw, "Bundle", {i * 10.0f, 0.5f, 0});
+    good->AddComponent<KinematicBody>();
+    AddBox(good, {1.6f, 4, 1.6f}, true);
+    goods.push_back(good);
+  }
+  tw.StepFrames(3);  // apart: no overlaps yet
+  PhysicsWorld& physics = Physics(tw);
+  EXPECT_EQ(physics.OverlapCount(), 0u);
+
+  testing_support::AllocationScope allocations;
+  for (std::size_t i = 0; i < goods.size(); ++i) {
+    goods[i]->GetTransform().SetPosition({(i % 4) * 0.6f, 0.5f + (i / 12) * 0.18f, ((i / 4) % 3) * 0.4f});
+  }
+  tw.StepFrames(3);
+  EXPECT_EQ(allocations.Count(), 0u);
+  EXPECT_GT(physics.OverlapCount(), 2000u);  // all but the pairs of the outer columns
+}
+
 }  // namespace

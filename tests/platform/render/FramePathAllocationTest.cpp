@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSimulation.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderSystem.h"
@@ -119,6 +120,36 @@ TEST(FramePathAllocationTest, WarmedUpDrawingDataAllocatesNothing) {
     }
   });
   EXPECT_EQ(allocations, 0);
+}
+
+// Turns a little every frame, as a spinning diamond does.
+class Turning : public Component {
+ public:
+  void OnFrame() override { GetTransform().RotateWorld({0, 1, 0}); }
+};
+
+TEST(FramePathAllocationTest, EffectsMadeAtLoadThatAllStartAtOnceAllocateNothing) {
+  // A layer's diamonds: made with the level and switched off, they all come on when the layer
+  // opens, each playing its sparkle and turning every frame — more at once than ever before.
+  testing_support::TestWorld world;
+  std::vector<SceneObject*> diamonds;
+  for (int i = 0; i < 200; ++i) {
+    SceneObject* diamond = world.Create("Diamond");
+    diamond->AddComponent<ParticleSystem>();  // plays when switched on
+    diamond->AddComponent<Turning>();
+    diamond->SetActive(false);
+    diamonds.push_back(diamond);
+  }
+  world.Create("Turning")->AddComponent<Turning>();  // the lists have been run once
+  world.StepFrames(2);
+
+  const long allocations = AllocationsIn([&] {
+    for (SceneObject* d : diamonds) d->SetActive(true);
+    world.StepFrames(3);
+  });
+  EXPECT_EQ(allocations, 0);
+  ASSERT_NE(ParticleSimulation::Current(), nullptr);
+  EXPECT_EQ(ParticleSimulation::Current()->ActiveCount(), 200u);
 }
 
 }  // namespace
