@@ -291,6 +291,15 @@ async function main() {
     times.sort((a, b) => a - b);
     figures.frameMsMedian = Number(times[times.length >> 1].toFixed(1));
     check(pilotErrors.length === 0, 'no console errors under the autopilot', pilotErrors.join(' | ') || undefined);
+
+    // A desktop's window (a mouse, no touch screen) does not jump to fullscreen on a click. (The
+    // page reloads for a viewport without touch.)
+    await page.setViewport({width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false, hasTouch: false});
+    await page.waitForFunction('window.digbridge && window.digbridge.firstFrameMs !== null', {timeout: 120000, polling: 100});
+    await page.mouse.click(640, 400);
+    await waitFrames(page, 5);
+    check(await page.evaluate('window.digbridge.fullscreen === "no" && document.fullscreenElement === null'),
+          'a click on a desktop leaves the window as it is');
     await page.close();
   } catch (e) {
     check(false, 'the browser test ran to its end', e.stack || String(e));
