@@ -324,8 +324,9 @@ bool Autopilot::WithinReach(const game::Money& bundle) const {
 
 bool Autopilot::PileHasMoney() const {
   if (!pile_) return false;
-  for (const auto& m : pile_->MoneyPool()) {
-    if (m && WithinReach(*m)) return true;
+  // Every bundle on the pile holds a place; the pool also keeps the many switched off.
+  for (const game::MoneyPlace& place : pile_->MoneyPlaces()) {
+    if (const game::Money* m = place.Populated.Get(); m && WithinReach(*m)) return true;
   }
   return false;
 }
