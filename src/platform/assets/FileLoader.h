@@ -142,9 +142,8 @@ class FileLoader {
   std::vector<Pending> pending_;
   std::vector<AssetMessage> messages_;
   std::vector<std::string> refusedDependencies_;  // "data asset \"Inventory\"", as reported
-  bool refusedNow_ = false;
-  std::size_t errors_ =
-      0;  // errors among messages_                       // the field being read names a refused dependency
+  bool refusedNow_ = false;                       // the field being read names a refused dependency
+  std::size_t errors_ = 0;                        // errors among messages_
 };
 
 }  // namespace platform
