@@ -160,6 +160,11 @@ void FileLoader::Fault(const std::string& where, const std::string& what, bool e
 
 void FileLoader::Fault(const Where& where, const std::string& what, bool error) { Fault(where.Text(), what, error); }
 
+std::string FileLoader::FieldName::Text() const {
+  if (!parent) return std::string(own);
+  return parent->Text() + (own.empty() ? "[" + std::to_string(index) + "]" : "." + std::string(own));
+}
+
 const std::string& FileLoader::Where::Text() const {
   if (text.empty()) text = WhereOf(pending);
   return text;
@@ -180,13 +185,13 @@ void FileLoader::BuildScene(Scene& scene) {
     if (key != "objects") Fault("", "unknown key " + Quoted(key));
   });
   std::size_t i = 0;
-  for (const Json& o : objects->GetArray()) BuildObject(scene, o, nullptr, "objects[" + std::to_string(i++) + "]");
+  for (const Json& o : objects->GetArray()) BuildObject(scene, o, nullptr, "objects", i++);
 }
 
 SceneObject* FileLoader::BuildTemplate(Scene& store) {
   mode_ = Mode::Template;
   if (!parsed_) return nullptr;
-  root_ = BuildObject(store, doc_.Root(), nullptr, "root");
+  root_ = BuildObject(store, doc_.Root(), nullptr, "root", kNoIndex);
   return root_;
 }
 
@@ -237,11 +242,15 @@ std::string FileLoader::WhereOf(const Pending& p) {
   return p.object ? DisplayOf(p.object) + " \u203a " + p.type->name : p.type->name;
 }
 
-SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* parent, const std::string& slot) {
+SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* parent, std::string_view list,
+                                     std::size_t index) {
   // Where messages point: made only for a fault, so a clean file builds no paths.
+  auto slot = [&] {
+    return index == kNoIndex ? std::string(list) : std::string(list) + "[" + std::to_string(index) + "]";
+  };
   auto slotWhere = [&] {
     std::string w = DisplayOf(parent);
-    Join(w, slot);
+    Join(w, slot());
     return w;
   };
   if (!j.IsObject()) {
@@ -261,7 +270,8 @@ SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* p
     }
   }
   const bool named = !name.empty();
-  SceneObject* o = scene.CreateObject(named ? std::string(name) : slot, parent ? &parent->GetTransform() : nullptr);
+  SceneObject* o =
+      scene.CreateObject(named ? name : std::string_view(slot()), parent ? &parent->GetTransform() : nullptr);
   // References find objects by their parent and name; inside a template, paths start below its root.
   if (named && !(mode_ == Mode::Template && !parent)) {
     children_.push_back({parent, std::hash<std::string_view>()(o->Name()), o->Name(), o});
@@ -317,7 +327,7 @@ SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* p
   }
   if (children) {
     std::size_t i = 0;
-    for (const Json& c : children->GetArray()) BuildObject(scene, c, o, "children[" + std::to_string(i++) + "]");
+    for (const Json& c : children->GetArray()) BuildObject(scene, c, o, "children", i++);
   }
   return o;
 }
@@ -418,9 +428,8 @@ void FileLoader::ReadFields(Pending& p) {
       return;
     }
     const std::size_t errorsBefore = errors_;
-    const std::string field(name);
-    ReadValue(*f->type, f->address(p.target), value, field, where, f);
-    if (errors_ > errorsBefore || refusedNow_) p.refused.push_back(field);
+    ReadValue(*f->type, f->address(p.target), value, FieldName{name}, where, f);
+    if (errors_ > errorsBefore || refusedNow_) p.refused.emplace_back(name);
     refusedNow_ = false;
   });
 }
@@ -445,9 +454,9 @@ void FileLoader::RunChecks(const Pending& p) {
 }
 
 bool FileLoader::Found(const void* found, const char* kind, std::string_view name, const AssetResolver::Lookup& lookup,
-                       const std::string& field, const Where& where) {
+                       const FieldName& field, const Where& where) {
   if (found && lookup.cycle.empty()) return true;
-  const std::string at = display_ + ": " + where.Text() + ": field " + Quoted(field) + ": ";
+  const std::string at = display_ + ": " + where.Text() + ": field " + Quoted(field.Text()) + ": ";
   const std::string what = kind + std::string(" ") + Quoted(name);
   if (found) {
     const bool self = lookup.cycle == what + " \u2192 " + what;
@@ -457,7 +466,7 @@ bool FileLoader::Found(const void* found, const char* kind, std::string_view nam
     return true;
   }
   if (!lookup.refused) {
-    Fault(where, "field " + Quoted(field) + ": " + lookup.error);
+    Fault(where, "field " + Quoted(field.Text()) + ": " + lookup.error);
     return false;
   }
   // Its faults are reported at its own file; the first field naming it says why this file is refused.
@@ -472,7 +481,7 @@ bool FileLoader::Found(const void* found, const char* kind, std::string_view nam
 
 // ---- field values: one reader per kind ----
 
-void FileLoader::ReadValue(const ValueType& t, void* addr, const Json& j, const std::string& field, const Where& where,
+void FileLoader::ReadValue(const ValueType& t, void* addr, const Json& j, const FieldName& field, const Where& where,
                            const FieldInfo* info) {
   const ValueRead r{t, addr, j, field, where, info};
   switch (t.kind) {
@@ -496,7 +505,7 @@ void FileLoader::ReadValue(const ValueType& t, void* addr, const Json& j, const 
 }
 
 void FileLoader::ValueFault(const ValueRead& r, const std::string& what, bool error) {
-  Fault(r.where, "field " + Quoted(r.field) + ": " + what, error);
+  Fault(r.where, "field " + Quoted(r.field.Text()) + ": " + what, error);
 }
 
 void FileLoader::ReadPlain(const ValueRead& r) {
@@ -512,14 +521,14 @@ void FileLoader::ReadPlain(const ValueRead& r) {
     case Notation::Int: {
       int v = 0;
       e = ReadIntValue(j, v);
-      if (e.empty()) e = FieldLimits::CheckNumber(r.field, v, true);
+      if (e.empty()) e = FieldLimits::CheckNumber(r.field.own, v, true);
       n[0] = v;
       break;
     }
     case Notation::Number:
       if (!j.IsNumber()) return ValueFault(r, "expected " + std::string(k.name) + Got(j));
       n[0] = j.GetDouble();
-      e = std::fabs(n[0]) <= k.limit ? FieldLimits::CheckNumber(r.field, n[0], false)
+      e = std::fabs(n[0]) <= k.limit ? FieldLimits::CheckNumber(r.field.own, n[0], false)
                                      : "value " + FieldLimits::Number(n[0]) + " is out of range for " + k.name;
       break;
     case Notation::Text: {
@@ -568,7 +577,7 @@ void FileLoader::ReadRef(const ValueRead& r) {
   const Json* path = Tagged(r.j, "ref");
   if (!path) return ValueFault(r, "expected {\"ref\": \"Path/To/Object\"} or null" + Got(r.j));
   if (mode_ == Mode::DataAsset) return ValueFault(r, "a data asset cannot refer to scene objects");
-  const std::string p = json::String(*path);
+  const std::string_view p = json::Text(*path);
   SceneObject* o = ResolvePath(p, r.field, r.where);
   if (!o) return;
   Referenceable* target = r.t.pick(*o);
@@ -642,9 +651,9 @@ Referenceable* FileLoader::FindNamed(const ValueRead& r, std::string_view name) 
 void FileLoader::ReadRecord(const ValueRead& r) {
   if (!r.j.IsObject()) return ValueFault(r, "expected an object of " + r.t.name + " fields" + Got(r.j));
   ForEachMember(r.j, [&](std::string_view name, const Json& value) {
-    const std::string field = r.field + "." + std::string(name);
+    const FieldName field{name, &r.field};
     const FieldInfo* f = r.t.record->FindField(name);
-    if (!f) return Fault(r.where, "unknown field " + Quoted(field));
+    if (!f) return Fault(r.where, "unknown field " + Quoted(field.Text()));
     ReadValue(*f->type, f->address(r.addr), value, field, r.where, f);
   });
   // A record that names a scene names one: left out, the game would wait for a scene that never comes.
@@ -659,20 +668,20 @@ void FileLoader::ReadList(const ValueRead& r) {
   if (!r.j.IsArray()) return ValueFault(r, "expected array of " + r.t.element->name + Got(r.j));
   r.t.resize(r.addr, r.j.Size());
   for (rapidjson::SizeType i = 0; i < r.j.Size(); ++i) {
-    ReadValue(*r.t.element, r.t.at(r.addr, i), r.j[i], r.field + "[" + std::to_string(i) + "]", r.where);
+    ReadValue(*r.t.element, r.t.at(r.addr, i), r.j[i], FieldName{{}, &r.field, i}, r.where);
   }
 }
 
-void FileLoader::ReadCalls(const ValueType& t, void* addr, const Json& j, const std::string& field,
-                           const Where& where) {
+void FileLoader::ReadCalls(const ValueType& t, void* addr, const Json& j, const FieldName& field, const Where& where) {
   auto* calls = static_cast<CallsBase*>(addr);
   calls->Clear();
   if (!j.IsArray()) {
-    Fault(where, "field " + Quoted(field) + ": expected [{\"target\": ..., \"operation\": \"Name\"}, ...]" + Got(j));
+    Fault(where,
+          "field " + Quoted(field.Text()) + ": expected [{\"target\": ..., \"operation\": \"Name\"}, ...]" + Got(j));
     return;
   }
   for (rapidjson::SizeType i = 0; i < j.Size(); ++i) {
-    const std::string at = field + "[" + std::to_string(i) + "]";
+    const FieldName at{{}, &field, i};
     const Json& e = j[i];
     const Json* target = e.IsObject() ? json::Find(e, "target") : nullptr;
     const Json* operation = e.IsObject() ? json::Find(e, "operation") : nullptr;
@@ -683,7 +692,7 @@ void FileLoader::ReadCalls(const ValueType& t, void* addr, const Json& j, const 
       });
     }
     if (!shaped) {
-      Fault(where, "field " + Quoted(at) +
+      Fault(where, "field " + Quoted(at.Text()) +
                        ": expected {\"target\": {\"ref\": ...} or {\"asset\": ...}, \"operation\": \"Name\"}" + Got(e));
       continue;
     }
@@ -696,9 +705,9 @@ void FileLoader::ReadCalls(const ValueType& t, void* addr, const Json& j, const 
 }
 
 Referenceable* FileLoader::ReadCallTarget(const Json& target, std::string_view operation, const ValueType& t,
-                                          const Json& entry, const std::string& field, const Where& where) {
+                                          const Json& entry, const FieldName& field, const Where& where) {
   auto fault = [&](const std::string& what) {
-    Fault(where, "field " + Quoted(field) + ": " + what);
+    Fault(where, "field " + Quoted(field.Text()) + ": " + what);
     return nullptr;
   };
   const std::string op(operation);
@@ -729,7 +738,7 @@ Referenceable* FileLoader::ReadCallTarget(const Json& target, std::string_view o
   const Json* path = Tagged(target, "ref");
   if (!path) return fault("\"target\": expected {\"ref\": \"Path/To/Object\"} or {\"asset\": \"Name\"}" + Got(target));
   if (mode_ == Mode::DataAsset) return fault("a data asset cannot refer to scene objects");
-  const std::string p = json::String(*path);
+  const std::string_view p = json::Text(*path);
   SceneObject* o = ResolvePath(p, field, where);
   if (!o) return nullptr;
   if (component) {
@@ -763,7 +772,7 @@ void FileLoader::SortChildren() {
   childrenSorted_ = children_.size();
 }
 
-SceneObject* FileLoader::ResolvePath(const std::string& path, const std::string& field, const Where& where) {
+SceneObject* FileLoader::ResolvePath(std::string_view path, const FieldName& field, const Where& where) {
   SortChildren();
   if (mode_ == Mode::Template && (path.empty() || path == ".")) return root_;
   // Down from the top (inside a template, from its root), one name at a time.
@@ -771,11 +780,11 @@ SceneObject* FileLoader::ResolvePath(const std::string& path, const std::string&
   std::size_t shared = 1;  // objects the path names, when siblings share a name on the way
   for (std::size_t begin = 0; begin <= path.size();) {
     const std::size_t end = std::min(path.find('/', begin), path.size());
-    const std::string_view name = std::string_view(path).substr(begin, end - begin);
+    const std::string_view name = path.substr(begin, end - begin);
     const ChildEntry key{at, std::hash<std::string_view>()(name), name, nullptr};
     const auto [first, last] = std::equal_range(children_.begin(), children_.end(), key, ChildOrder);
     if (first == last) {
-      Fault(where, "field " + Quoted(field) + ": no object " + Quoted(path));
+      Fault(where, "field " + Quoted(field.Text()) + ": no object " + Quoted(path));
       return nullptr;
     }
     at = first->object;  // siblings of one name stay in file order: the first is used
@@ -784,7 +793,7 @@ SceneObject* FileLoader::ResolvePath(const std::string& path, const std::string&
   }
   if (shared > 1) {
     Fault(where,
-          "field " + Quoted(field) + ": " + Quoted(path) + " names " + std::to_string(shared) +
+          "field " + Quoted(field.Text()) + ": " + Quoted(path) + " names " + std::to_string(shared) +
               " objects; the first is used",
           false);
   }

@@ -68,12 +68,20 @@ class FileLoader {
     mutable std::string text;
     const std::string& Text() const;
   };
+  // How messages name the field being read ("bursts[0].count"): its parts, kept on the stack as the
+  // reader goes down, joined only for a message (a clean file reads thousands of fields and says nothing).
+  struct FieldName {
+    std::string_view own;               // the field's own name; empty for an element of a list
+    const FieldName* parent = nullptr;  // the record or list it is part of
+    std::size_t index = 0;              // an element's place in its list
+    std::string Text() const;
+  };
   // One field value being read: its type, where it goes, the file's value and how messages name it.
   struct ValueRead {
     const ValueType& t;
     void* addr;
     const Json& j;
-    const std::string& field;
+    const FieldName& field;
     const Where& where;
     const FieldInfo* info;  // null for list elements
   };
@@ -81,11 +89,14 @@ class FileLoader {
   // The path messages show for an object ("Layers/Layer2/Piece_7"), and for a pending object.
   static std::string DisplayOf(const SceneObject* o);
   static std::string WhereOf(const Pending& p);
-  SceneObject* BuildObject(Scene& scene, const Json& j, SceneObject* parent, const std::string& slot);
+  // An object of the file; where it stands, for messages and as the name of one without a name:
+  // list[index] ("children[2]"), or just list for kNoIndex ("root").
+  static constexpr std::size_t kNoIndex = ~std::size_t{0};
+  SceneObject* BuildObject(Scene& scene, const Json& j, SceneObject* parent, std::string_view list, std::size_t index);
   void ReadPlacement(SceneObject& o, std::string_view key, const Json& v);
   void BuildComponent(SceneObject& object, const Json& j, std::size_t index);
   void ReadFields(Pending& p);
-  void ReadValue(const ValueType& t, void* addr, const Json& j, const std::string& field, const Where& where,
+  void ReadValue(const ValueType& t, void* addr, const Json& j, const FieldName& field, const Where& where,
                  const FieldInfo* info = nullptr);
   void ReadPlain(const ValueRead& r);
   void ReadEnum(const ValueRead& r);
@@ -95,10 +106,10 @@ class FileLoader {
   Referenceable* FindNamed(const ValueRead& r, std::string_view name);
   void ReadRecord(const ValueRead& r);
   void ReadList(const ValueRead& r);
-  void ReadCalls(const ValueType& t, void* addr, const Json& j, const std::string& field, const Where& where);
+  void ReadCalls(const ValueType& t, void* addr, const Json& j, const FieldName& field, const Where& where);
   Referenceable* ReadCallTarget(const Json& target, std::string_view operation, const ValueType& t, const Json& entry,
-                                const std::string& field, const Where& where);
-  SceneObject* ResolvePath(const std::string& path, const std::string& field, const Where& where);
+                                const FieldName& field, const Where& where);
+  SceneObject* ResolvePath(std::string_view path, const FieldName& field, const Where& where);
   void RunChecks(const Pending& p);
   void Fault(const std::string& where, const std::string& what, bool error = true);
   void Fault(const Where& where, const std::string& what, bool error = true);
@@ -106,7 +117,7 @@ class FileLoader {
   // True when a data asset or template the field names was found (a cycle is warned about).
   // Else the field's fault; for a refused one, one message per file and dependency.
   bool Found(const void* found, const char* kind, std::string_view name, const AssetResolver::Lookup& lookup,
-             const std::string& field, const Where& where);
+             const FieldName& field, const Where& where);
 
   std::string display_;
   AssetResolver& resolver_;
