@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -408,7 +409,7 @@ void FileLoader::BuildComponent(SceneObject& object, const Json& j, std::size_t 
 // ---- pass 2 ----
 
 void FileLoader::Finish() {
-  SortChildren();
+  IndexChildren();
   for (Pending& p : pending_) ReadFields(p);
   for (const Pending& p : pending_) RunChecks(p);
   pending_.clear();
@@ -760,20 +761,52 @@ Referenceable* FileLoader::ReadCallTarget(const Json& target, std::string_view o
   return fault("no operation " + Quoted(op) + " on " + Quoted(p));
 }
 
-bool FileLoader::ChildOrder(const ChildEntry& a, const ChildEntry& b) {
-  if (a.parent != b.parent) return std::less<>()(a.parent, b.parent);
-  if (a.hash != b.hash) return a.hash < b.hash;
-  return a.name < b.name;
+namespace {
+
+std::size_t ChildSlot(const void* parent, std::size_t hash) {
+  return hash ^ (reinterpret_cast<std::uintptr_t>(parent) * 0x9E3779B97F4A7C15ull >> 7);
 }
 
-void FileLoader::SortChildren() {
-  if (childrenSorted_ == children_.size()) return;
-  std::stable_sort(children_.begin(), children_.end(), ChildOrder);
-  childrenSorted_ = children_.size();
+}  // namespace
+
+void FileLoader::IndexChildren() {
+  if (childrenIndexed_ == children_.size()) return;
+  if (childTable_.size() < 2 * children_.size()) {  // too full: all again into a table twice the size
+    std::size_t slots = 64;
+    while (slots < 2 * children_.size()) slots *= 2;
+    childTable_.assign(slots, ChildEntry{});
+    childrenIndexed_ = 0;
+  }
+  const std::size_t mask = childTable_.size() - 1;
+  for (; childrenIndexed_ < children_.size(); ++childrenIndexed_) {
+    const ChildEntry& e = children_[childrenIndexed_];
+    for (std::size_t i = ChildSlot(e.parent, e.hash) & mask;; i = (i + 1) & mask) {
+      ChildEntry& slot = childTable_[i];
+      if (!slot.object) {
+        slot = e;
+        break;
+      }
+      if (slot.parent == e.parent && slot.hash == e.hash && slot.name == e.name) {
+        ++slot.count;
+        break;
+      }
+    }
+  }
+}
+
+const FileLoader::ChildEntry* FileLoader::FindChild(const SceneObject* parent, std::size_t hash,
+                                                    std::string_view name) const {
+  if (childTable_.empty()) return nullptr;
+  const std::size_t mask = childTable_.size() - 1;
+  for (std::size_t i = ChildSlot(parent, hash) & mask;; i = (i + 1) & mask) {
+    const ChildEntry& slot = childTable_[i];
+    if (!slot.object) return nullptr;
+    if (slot.parent == parent && slot.hash == hash && slot.name == name) return &slot;
+  }
 }
 
 SceneObject* FileLoader::ResolvePath(std::string_view path, const FieldName& field, const Where& where) {
-  SortChildren();
+  IndexChildren();
   if (mode_ == Mode::Template && (path.empty() || path == ".")) return root_;
   // Down from the top (inside a template, from its root), one name at a time.
   SceneObject* at = mode_ == Mode::Template ? root_ : nullptr;
@@ -781,14 +814,13 @@ SceneObject* FileLoader::ResolvePath(std::string_view path, const FieldName& fie
   for (std::size_t begin = 0; begin <= path.size();) {
     const std::size_t end = std::min(path.find('/', begin), path.size());
     const std::string_view name = path.substr(begin, end - begin);
-    const ChildEntry key{at, std::hash<std::string_view>()(name), name, nullptr};
-    const auto [first, last] = std::equal_range(children_.begin(), children_.end(), key, ChildOrder);
-    if (first == last) {
+    const ChildEntry* found = FindChild(at, std::hash<std::string_view>()(name), name);
+    if (!found) {
       Fault(where, "field " + Quoted(field.Text()) + ": no object " + Quoted(path));
       return nullptr;
     }
-    at = first->object;  // siblings of one name stay in file order: the first is used
-    shared = std::max(shared, static_cast<std::size_t>(last - first));
+    at = found->object;  // siblings of one name stay in file order: the first is used
+    shared = std::max(shared, found->count);
     begin = end + 1;
   }
   if (shared > 1) {

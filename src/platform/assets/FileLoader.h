@@ -125,19 +125,22 @@ class FileLoader {
   bool parsed_ = false;
   Mode mode_ = Mode::Scene;
   SceneObject* root_ = nullptr;  // template mode: what "" and "." name
-  // Named objects of the file by parent and name, as references walk them: appended as pass 1 makes
-  // them, sorted once before pass 2 (a flat table: a node per object cost more in cache misses than
-  // all the rest of a reference). Siblings sharing a name stay in file order; the first is used.
+  // Named objects of the file by parent and name, as references walk them: listed as pass 1 makes
+  // them, put in a table of open addressing before pass 2 (a node per object cost more in cache misses
+  // than all the rest of a reference). Siblings sharing a name: the first in file order is used, the
+  // others are counted so that a reference through them is warned about.
   struct ChildEntry {
     const SceneObject* parent;
     std::size_t hash;       // of the name
     std::string_view name;  // the object's own name
-    SceneObject* object;
+    SceneObject* object;    // null: an empty slot of the table
+    std::size_t count = 1;  // siblings of this name
   };
-  static bool ChildOrder(const ChildEntry& a, const ChildEntry& b);
-  void SortChildren();
-  std::vector<ChildEntry> children_;
-  std::size_t childrenSorted_ = 0;  // entries already in order
+  void IndexChildren();
+  const ChildEntry* FindChild(const SceneObject* parent, std::size_t hash, std::string_view name) const;
+  std::vector<ChildEntry> children_;    // in file order
+  std::vector<ChildEntry> childTable_;  // a power of two of slots, at most half of them full
+  std::size_t childrenIndexed_ = 0;     // entries of children_ already in the table
   // What named fields found, by name: a file names the same few materials, meshes, clips and data
   // assets thousands of times.
   struct KnownName {
