@@ -622,7 +622,7 @@ Referenceable* FileLoader::FindNamed(const ValueRead& r, std::string_view name) 
   const std::string* loader = kind == ValueKind::Resource ? &r.t.targetName : nullptr;
   if (auto it = named_.find(name); it != named_.end()) {
     for (const KnownName& k : it->second) {
-      if (k.kind == kind && (!loader || *k.loader == *loader)) return k.found;
+      if (k.kind == kind && (!loader || k.loader == loader || *k.loader == *loader)) return k.found;
     }
   }
   const std::string text(name);
