@@ -126,8 +126,9 @@ FileLoader::FileLoader(std::string display, AssetResolver& resolver)
     : display_(std::move(display)), resolver_(resolver) {}
 
 bool FileLoader::Parse(std::string_view text) {
-  // A scene object takes a few hundred bytes of its file: room for the names up front.
+  // A scene object takes a few hundred bytes of its file, a component about a hundred: room up front.
   children_.reserve(text.size() / 256);
+  pending_.reserve(text.size() / 64);
   parsed_ = doc_.Parse(text, display_, messages_);
   return parsed_;
 }
