@@ -4,7 +4,10 @@
 //   round the sizes in turn (forwards, then backwards), so that a busy spell of the machine falls on
 //   every size alike; the figure is the median of the five runs. Beside it the mean frame (median of
 //   the five means), which follows the rarer heavy frames; and heap allocations per frame;
-// - the load: median of fresh loads after a warm one, up to the end of the first frame;
+// - the load, up to the end of the first frame: in each of five processes started in turn round the sizes
+//   (a process keeps the speed the machine gives it when it starts, and on a shared virtual machine that
+//   varies by up to two times from one to the next), the median of fresh loads after a warm one; the
+//   figure is the median of the five, shown with the slowest and fastest;
 // - the drawn frame on the software rasteriser at 540 x 960 (SDL's offscreen driver);
 // then the ratios against the shipped level. The last line sums it up:
 //
@@ -16,6 +19,7 @@
 //   ./bench_level_scale                 # every size
 //   ./bench_level_scale --sizes 0,59    # pieces a side of the top layer (0: the shipped level 1)
 //   ./bench_level_scale --no-draw       # headless only
+//   ./bench_level_scale --load 27       # the loads of one process only (its median: the last line)
 //   valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*' ./bench_level_scale --callgrind 0
 //                                       # instructions of frames 1,500-3,900 only (divide by 2,400)
 //   valgrind --tool=callgrind --toggle-collect='*MeasuredLoad*' ./bench_level_scale --callgrind-load 59
@@ -50,6 +54,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWarmFrames = 1500;      // a round of every goal before measuring
 constexpr int kMeasuredFrames = 2400;  // frames 1,500 to 3,900
 constexpr int kHeadlessRuns = 5;
+constexpr int kLoadProcesses = 5;
 constexpr int kDrawnWarm = 300;
 constexpr int kDrawnFrames = 120;
 
@@ -72,6 +77,7 @@ struct Size {
   std::vector<double> meanRuns;  // the mean frame of each headless run
   double allocsPerFrame = 0;
   double loadMs = 0;
+  std::vector<double> loadRuns;  // the median load of each process
   double drawnMs = 0;
   std::size_t triangles = 0, allTriangles = 0;  // of the scene, drawn and without culling or coarser meshes
   double submitMs = 0;  // of it, the processor's part of the scene and interface drawing (queue, uploads, calls)
@@ -130,19 +136,35 @@ void Headless(Size& s) {
   s.pieces = PiecesOf(*run.world);
 }
 
-void Load(Size& s) {
-  const int repeats = s.side > 100 ? 2 : 5;
+// The loads of one process: the median of fresh loads after a warm one.
+double LoadsHere(const std::string& root, int side) {
+  const int repeats = side > 100 ? 2 : 5;
   {
-    bench::LevelRun warm(s.root);  // data assets, templates and the file cache
+    bench::LevelRun warm(root);  // data assets, templates and the file cache
   }
   std::vector<double> times;
   for (int i = 0; i < repeats; ++i) {
-    bench::LevelRun run(s.root, false);
+    bench::LevelRun run(root, false);
     const auto start = Clock::now();
     MeasuredLoad(run);
     times.push_back(Ms(Clock::now() - start));
   }
-  s.loadMs = Median(times);
+  return Median(times);
+}
+
+// The same in a new process of this program (`--load SIDE`); 0 when it fails.
+double LoadInProcess(int side) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return 0;
+  self[n] = '\0';
+  const std::string command = "'" + std::string(self) + "' --load " + std::to_string(side) + " 2>/dev/null";
+  FILE* child = popen(command.c_str(), "r");
+  if (!child) return 0;
+  double ms = 0;
+  char line[256];
+  while (std::fgets(line, sizeof line, child)) std::sscanf(line, "load_ms=%lf", &ms);
+  return pclose(child) == 0 ? ms : 0;
 }
 
 bool Drawn(Size& s) {
@@ -211,6 +233,12 @@ int main(int argc, char** argv) {
       sides = ParseSizes(argv[++i]);
     } else if (a == "--no-draw") {
       draw = false;
+    } else if (a == "--load" && i + 1 < argc) {
+      const int side = std::atoi(argv[++i]);
+      const double ms = LoadsHere(RootFor(side), side);
+      std::fflush(stdout);  // the autopilot's lines come first; the figure is the last line
+      std::printf("load_ms=%.3f\n", ms);
+      return 0;
     } else if (a == "--callgrind-load" && i + 1 < argc) {
       const std::string root = RootFor(std::atoi(argv[++i]));
       { bench::LevelRun warm(root); }
@@ -223,9 +251,9 @@ int main(int argc, char** argv) {
       MeasuredFrames(run, kMeasuredFrames);
       return 0;
     } else {
-      std::fprintf(
-          stderr,
-          "usage: bench_level_scale [--sizes 0,27,59,130] [--no-draw] [--callgrind SIDE] [--callgrind-load SIDE]\n");
+      std::fprintf(stderr,
+                   "usage: bench_level_scale [--sizes 0,27,59,130] [--no-draw] [--load SIDE] [--callgrind SIDE] "
+                   "[--callgrind-load SIDE]\n");
       return 2;
     }
   }
@@ -252,16 +280,27 @@ int main(int argc, char** argv) {
     // Every other round backwards: no size is always the first (or last) of a round.
     for (std::size_t k = 0; k < sizes.size(); ++k) Headless(sizes[run % 2 ? sizes.size() - 1 - k : k]);
   }
+  for (int run = 0; run < kLoadProcesses; ++run) {
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+      Size& s = sizes[run % 2 ? sizes.size() - 1 - k : k];
+      if (const double ms = LoadInProcess(s.side); ms > 0) s.loadRuns.push_back(ms);
+    }
+  }
+  for (Size& s : sizes) {
+    if (s.loadRuns.empty()) s.loadRuns.push_back(LoadsHere(s.root, s.side));  // no second process: here
+    s.loadMs = Median(s.loadRuns);
+  }
   bool drawn = draw;
   for (Size& s : sizes) {
-    Load(s);
     if (drawn) drawn = Drawn(s);
     std::fprintf(
         out,
-        "%6ld pieces (%5zu colliders): frame %8.1f us (mean %6.1f)  allocs/frame %.3f  load %8.1f ms  drawn %6.2f ms "
-        "(%5.1f fps, %.2f ms submitting, %zu of %zu triangles)\n",
-        s.pieces, s.colliders, s.frameUs, s.meanUs, s.allocsPerFrame, s.loadMs, s.drawnMs,
-        s.drawnMs > 0 ? 1000.0 / s.drawnMs : 0.0, s.submitMs, s.triangles, s.allTriangles);
+        "%6ld pieces (%5zu colliders): frame %8.1f us (mean %6.1f)  allocs/frame %.3f  load %8.1f ms (%.1f-%.1f)  "
+        "drawn %6.2f ms (%5.1f fps, %.2f ms submitting, %zu of %zu triangles)\n",
+        s.pieces, s.colliders, s.frameUs, s.meanUs, s.allocsPerFrame, s.loadMs,
+        *std::min_element(s.loadRuns.begin(), s.loadRuns.end()),
+        *std::max_element(s.loadRuns.begin(), s.loadRuns.end()), s.drawnMs, s.drawnMs > 0 ? 1000.0 / s.drawnMs : 0.0,
+        s.submitMs, s.triangles, s.allTriangles);
     std::fflush(out);
   }
   const Size& base = sizes.front();
