@@ -52,6 +52,10 @@ class AudioBackend {
   // Holds (true) or releases (false) every voice where it is; sent when the time scale reaches or
   // leaves 0, so a device backend falls silent while the game is paused.
   virtual void SetPaused(bool paused) = 0;
+  // Holds (true) or releases (false) every voice while the game is in the background, whatever
+  // the time scale says (both must let go for sound to play). The headless backend, which keeps
+  // game time only, has nothing to hold.
+  virtual void SetHeld(bool held) { (void)held; }
 };
 
 }  // namespace platform

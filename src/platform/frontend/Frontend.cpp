@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/audio/AudioService.h"
 #include "platform/frontend/AtlasTextLayout.h"
 #include "platform/frontend/FontAtlas.h"
-#include "platform/frontend/FrontendDrawSystem.h"
 #include "platform/frontend/MixerAudioBackend.h"
 #include "platform/frontend/SceneView.h"
 #include "platform/frontend/Screenshot.h"
@@ -46,11 +44,18 @@ std::vector<std::string> WrapLines(const std::string& text, std::size_t width) {
   return lines;
 }
 
+std::unique_ptr<AudioBackend> OpenSoundDevice() {
+  std::string why;
+  std::unique_ptr<MixerAudioBackend> device = MixerAudioBackend::Open(why);
+  if (!device) Log::Warning("sound off: " + why);
+  return device;
+}
+
 }  // namespace
 
 std::unique_ptr<GameFrontend> MakeFrontend() { return std::make_unique<Frontend>(); }
 
-Frontend::Frontend() = default;
+Frontend::Frontend() : binding_(*this, view_, OpenSoundDevice) {}
 
 Frontend::~Frontend() { Close(); }
 
@@ -122,7 +127,7 @@ bool Frontend::Open(const FrontendOptions& options) {
   UpdateSizes();
   focused_ = true;
   minimized_ = false;
-  paused_ = false;
+  binding_.SetPaused(false);  // a new window is in front
   closeRequested_ = false;
   lastPresent_ = SDL_GetPerformanceCounter();
   if (World* w = World::CurrentOrNull()) Attach(*w);
@@ -146,42 +151,12 @@ void Frontend::Close() {
 }
 
 void Frontend::Attach(World& world) {
-  if (world_ == &world) return;
-  Detach();
-  if (!IsOpen()) return;
-  world_ = &world;
-  world.GetSystem<FrontendDrawSystem>().SetFrontend(this);
-  view_.UseTextLayout();
-  if (options_.audio) AttachAudio(world);
+  if (IsOpen()) binding_.Attach(world, options_.audio);
 }
 
-void Frontend::AttachAudio(World& world) {
-  std::string why;
-  std::unique_ptr<MixerAudioBackend> backend = MixerAudioBackend::Open(why);
-  if (!backend) {
-    Log::Warning("sound off: " + why);
-    return;
-  }
-  audio_ = backend.get();
-  audio_->SetHeld(paused_);
-  world.GetSystem<AudioService>().SetBackend(std::move(backend));
-}
-
-void Frontend::Detach() {
-  if (!world_) return;
-  if (FrontendDrawSystem* d = world_->FindSystem<FrontendDrawSystem>()) d->SetFrontend(nullptr);
-  if (audio_) {
-    AudioService& sound = world_->GetSystem<AudioService>();
-    if (&sound.Backend() == audio_) sound.SetBackend(nullptr);  // closes the device
-  }
-  audio_ = nullptr;
-  world_ = nullptr;
-}
-
-void Frontend::WorldGone_() {
-  // The world's services (the sound backend among them) die with it.
-  world_ = nullptr;
-  audio_ = nullptr;
+MixerAudioBackend* Frontend::Audio() const {
+  // The binding's device is always the one OpenSoundDevice made.
+  return static_cast<MixerAudioBackend*>(binding_.Sound());
 }
 
 void Frontend::UpdateSizes() {
@@ -201,11 +176,9 @@ void Frontend::SetWindowSize(int width, int height) {
   UpdateSizes();
 }
 
-void Frontend::SetPaused(bool paused) {
-  if (paused == paused_) return;
-  paused_ = paused;
-  if (audio_) audio_->SetHeld(paused);
-  if (World* w = world_ ? world_ : World::CurrentOrNull()) w->Pause(paused);
+void Frontend::RequestClose() {
+  closeRequested_ = true;
+  if (World* w = binding_.Target()) w->RequestQuit();
 }
 
 void Frontend::HandleWindowEvent(const SDL_WindowEvent& e) {
@@ -230,13 +203,12 @@ void Frontend::HandleWindowEvent(const SDL_WindowEvent& e) {
       minimized_ = false;
       break;
     case SDL_WINDOWEVENT_CLOSE:
-      closeRequested_ = true;
-      if (World* w = world_ ? world_ : World::CurrentOrNull()) w->RequestQuit();
+      RequestClose();
       break;
     default:
       break;
   }
-  SetPaused(!focused_ || minimized_);
+  binding_.SetPaused(!focused_ || minimized_);
 }
 
 void Frontend::PumpEvents() {
@@ -245,8 +217,7 @@ void Frontend::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) {
-      closeRequested_ = true;
-      if (World* w = world_ ? world_ : World::CurrentOrNull()) w->RequestQuit();
+      RequestClose();
     } else if (e.type == SDL_WINDOWEVENT) {
       HandleWindowEvent(e.window);
     } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3) {

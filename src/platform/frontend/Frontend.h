@@ -12,6 +12,7 @@
 #include "platform/frontend/SdlInput.h"
 #include "platform/frontend/TextureLibrary.h"
 #include "platform/frontend/UiRenderer.h"
+#include "platform/frontend/WorldBinding.h"
 #include "platform/math/Math.h"
 
 // SDL's own types, declared here so that users of the front end see no SDL header.
@@ -65,9 +66,9 @@ class Frontend final : public GameFrontend {
   // Draws `world`'s frames, plays its sound and lays out its texts (replacing any earlier world).
   void Attach(World& world);
   // Stops serving the attached world (its sound goes back to headless).
-  void Detach();
+  void Detach() { binding_.Detach(); }
   // The attached world, or null.
-  World* AttachedWorld() const { return world_; }
+  World* AttachedWorld() const { return binding_.Attached(); }
 
   // Handles the window's and the devices' pending events; call once per frame before the world's
   // frame. Input goes to the world's InputDevices, to be read at its input step.
@@ -93,7 +94,7 @@ class Frontend final : public GameFrontend {
   // Resizes the window (as a user dragging its border would); the picture follows at once.
   void SetWindowSize(int width, int height);
   // True while the window is in the background or minimised (the world is paused).
-  bool Paused() const override { return paused_; }
+  bool Paused() const override { return binding_.Paused(); }
   // Waits (without spinning) until an event arrives or `seconds` have passed.
   void WaitForEvents(double seconds) override;
   // Shows `text` instead of the world from the next Present on (empty: the world again).
@@ -108,20 +109,17 @@ class Frontend final : public GameFrontend {
   // The interface pass.
   UiRenderer& Ui() { return view_.Ui(); }
   // The sound device backend while the attached world plays through it, else null.
-  MixerAudioBackend* Audio() const { return audio_; }
+  MixerAudioBackend* Audio() const;
   // Seconds the last Draw took on the processor, and the last whole frame (Present to Present).
   double LastDrawSeconds() const { return drawSeconds_; }
   double LastFrameSeconds() const { return frameSeconds_; }
 
-  // Engine side: the attached world is being destroyed.
-  void WorldGone_() override;
-
  private:
   void HandleWindowEvent(const SDL_WindowEvent& e);
+  // The user closed the window: the world is asked to quit.
+  void RequestClose();
   void DrawMessage();
   void UpdateSizes();
-  void SetPaused(bool paused);
-  void AttachAudio(World& world);
 
   FrontendOptions options_;
   std::string error_;
@@ -130,13 +128,11 @@ class Frontend final : public GameFrontend {
   std::uint32_t sdlSystems_ = 0;
   GlView view_;
   SdlInput input_;
-  World* world_ = nullptr;
-  MixerAudioBackend* audio_ = nullptr;
+  WorldBinding binding_;  // after the view it uses
   Vec2i drawable_{0, 0};
   Vec2i windowSize_{0, 0};
   bool drawn_ = false;
   bool displayUnavailable_ = false;
-  bool paused_ = false;
   bool focused_ = true;
   bool minimized_ = false;
   bool closeRequested_ = false;

@@ -1,15 +1,16 @@
 #include "platform/frontend/FrontendDrawSystem.h"
 
 #include "platform/frontend/GameFrontend.h"
+#include "platform/frontend/WorldBinding.h"
 
 namespace platform {
 
 FrontendDrawSystem::~FrontendDrawSystem() {
-  if (frontend_) frontend_->WorldGone_();
+  if (binding_) binding_->WorldGone_();
 }
 
 void FrontendDrawSystem::OnDraw() {
-  if (frontend_) frontend_->Draw();
+  if (binding_) binding_->Frontend().Draw();
 }
 
 }  // namespace platform

@@ -43,8 +43,6 @@ class GameFrontend {
 
   // Draws the attached world's scene and interface now (the world's frame step 9 calls it).
   virtual void Draw() = 0;
-  // Engine side: the attached world is being destroyed.
-  virtual void WorldGone_() = 0;
 };
 
 // The front end this build plays in: the desktop's SDL window, or the browser's canvas in the

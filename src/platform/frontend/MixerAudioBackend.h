@@ -41,10 +41,9 @@ class MixerAudioBackend : public AudioBackend {
   void Advance(float scaledSeconds) override { (void)scaledSeconds; }
   // Holds every voice where it is while the game's time stands still.
   void SetPaused(bool paused) override;
+  // Holds every voice while the window is minimised or in the background.
+  void SetHeld(bool held) override;
 
-  // Holds every voice while the window is minimised or in the background (independent of
-  // SetPaused: both must be off for sound to play).
-  void SetHeld(bool held);
   // The audio driver in use ("pulseaudio", "alsa", "dummy", "disk" ...).
   const std::string& DriverName() const { return driver_; }
   // Sample frames per second of the device.

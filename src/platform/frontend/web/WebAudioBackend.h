@@ -22,10 +22,9 @@ class WebAudioBackend final : public HeadlessAudioBackend {
   void SetVoicePitch(VoiceId voice, float pitch) override;
   void SetVoiceLoop(VoiceId voice, bool loop) override;
   void SetPaused(bool paused) override;
+  // Holds every voice while the page is in the background.
+  void SetHeld(bool held) override;
 
-  // Holds every voice while the page is in the background (independent of SetPaused: both must
-  // be off for sound to play).
-  void SetHeld(bool held);
   // Starts the page's audio (call from a tap's or key's handler; later calls do nothing).
   void Unlock();
 

@@ -8,8 +8,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/audio/AudioService.h"
-#include "platform/frontend/FrontendDrawSystem.h"
 #include "platform/frontend/Gl.h"
 #include "platform/frontend/Screenshot.h"
 #include "platform/frontend/web/WebAudioBackend.h"
@@ -151,9 +149,11 @@ void ListenToPage(WebFrontend* fe) {
   emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, fe, EM_TRUE, on(FullscreenCallback));
 }
 
+std::unique_ptr<AudioBackend> MakeSound() { return std::make_unique<WebAudioBackend>(); }
+
 }  // namespace
 
-WebFrontend::WebFrontend() = default;
+WebFrontend::WebFrontend() : binding_(*this, view_, MakeSound) {}
 
 WebFrontend::~WebFrontend() { Close(); }
 
@@ -186,7 +186,7 @@ bool WebFrontend::Open(const FrontendOptions& options) {
   ListenToPage(this);
   resized_ = true;
   UpdateSizes();
-  paused_ = false;
+  binding_.SetPaused(false);  // a page that opens is in front
   lastPresent_ = emscripten_get_now();
   if (World* w = World::CurrentOrNull()) Attach(*w);
   return true;
@@ -204,34 +204,7 @@ void WebFrontend::Close() {
 }
 
 void WebFrontend::Attach(World& world) {
-  if (world_ == &world) return;
-  Detach();
-  if (!IsOpen()) return;
-  world_ = &world;
-  world.GetSystem<FrontendDrawSystem>().SetFrontend(this);
-  view_.UseTextLayout();
-  if (options_.audio) {
-    auto backend = std::make_unique<WebAudioBackend>();
-    audio_ = backend.get();
-    audio_->SetHeld(paused_);
-    world.GetSystem<AudioService>().SetBackend(std::move(backend));
-  }
-}
-
-void WebFrontend::Detach() {
-  if (!world_) return;
-  if (FrontendDrawSystem* d = world_->FindSystem<FrontendDrawSystem>()) d->SetFrontend(nullptr);
-  if (audio_) {
-    AudioService& sound = world_->GetSystem<AudioService>();
-    if (&sound.Backend() == audio_) sound.SetBackend(nullptr);
-  }
-  audio_ = nullptr;
-  world_ = nullptr;
-}
-
-void WebFrontend::WorldGone_() {
-  world_ = nullptr;
-  audio_ = nullptr;
+  if (IsOpen()) binding_.Attach(world, options_.audio);
 }
 
 void WebFrontend::UpdateSizes() {
@@ -361,17 +334,11 @@ void WebFrontend::OnKey(bool down, const char* code, bool repeat, bool& taken) {
 }
 
 void WebFrontend::OnGesture() {
-  if (audio_) audio_->Unlock();
+  // The binding's sound is always the one MakeSound made.
+  if (auto* sound = static_cast<WebAudioBackend*>(binding_.Sound())) sound->Unlock();
 }
 
-void WebFrontend::OnVisibility(bool hidden) { SetPaused(hidden); }
-
-void WebFrontend::SetPaused(bool paused) {
-  if (paused == paused_) return;
-  paused_ = paused;
-  if (audio_) audio_->SetHeld(paused);
-  if (World* w = world_ ? world_ : World::CurrentOrNull()) w->Pause(paused);
-}
+void WebFrontend::OnVisibility(bool hidden) { binding_.SetPaused(hidden); }
 
 void WebFrontend::Draw() {
   if (!context_ || !drawing_) return;

@@ -7,12 +7,12 @@
 #include "platform/frontend/FrontendOptions.h"
 #include "platform/frontend/GameFrontend.h"
 #include "platform/frontend/GlView.h"
+#include "platform/frontend/WorldBinding.h"
 #include "platform/input/GamePad.h"
 #include "platform/math/Math.h"
 
 namespace platform {
 
-class WebAudioBackend;
 class World;
 
 // The game in a browser: the page's canvas with a WebGL 2 context, filling the screen at the
@@ -40,12 +40,12 @@ class WebFrontend final : public GameFrontend {
 
   // Draws `world`'s frames, plays its sound and lays out its texts.
   void Attach(World& world);
-  void Detach();
+  void Detach() { binding_.Detach(); }
 
   // Follows the canvas's size (the page resized or turned) and reads the game pad; the rest of the
   // input arrives through callbacks.
   void PumpEvents() override;
-  bool Paused() const override { return paused_; }
+  bool Paused() const override { return binding_.Paused(); }
   // A browser page never blocks: the next animation frame comes when the page is shown again.
   void WaitForEvents(double) override {}
   void Draw() override;
@@ -53,7 +53,6 @@ class WebFrontend final : public GameFrontend {
   bool SaveScreenshot(const std::string& path) override;
   // The page shows the message over the canvas (the game cannot go on).
   void ShowMessage(const std::string& text) override;
-  void WorldGone_() override;
 
   // Off: frames run without drawing (several fixed steps per display refresh in tests); the
   // last frame of a refresh draws.
@@ -75,15 +74,13 @@ class WebFrontend final : public GameFrontend {
  private:
   void UpdateSizes();
   void ReadGamePad();
-  void SetPaused(bool paused);
   Vec2 ToScreen(float cssX, float cssY) const;
 
   FrontendOptions options_;
   std::string error_;
   std::intptr_t context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   GlView view_;
-  World* world_ = nullptr;
-  WebAudioBackend* audio_ = nullptr;
+  WorldBinding binding_;  // after the view it uses
   FingerSlots fingers_;
   GamePad pad_;
   Vec2i drawable_{1, 1};
@@ -91,7 +88,6 @@ class WebFrontend final : public GameFrontend {
   bool displayUnavailable_ = false;
   bool drawn_ = false;
   bool drawing_ = true;
-  bool paused_ = false;
   bool resized_ = true;
   bool mouseDown_ = false;
   double drawSeconds_ = 0;
