@@ -20,10 +20,6 @@
 namespace platform {
 namespace {
 
-double Seconds(std::uint64_t ticks) {
-  return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
 // `text` as lines of at most `width` characters, broken at spaces where it can and at '\n'.
 std::vector<std::string> WrapLines(const std::string& text, std::size_t width) {
   std::vector<std::string> lines;
@@ -129,7 +125,6 @@ bool Frontend::Open(const FrontendOptions& options) {
   minimized_ = false;
   binding_.SetPaused(false);  // a new window is in front
   closeRequested_ = false;
-  lastPresent_ = SDL_GetPerformanceCounter();
   if (World* w = World::CurrentOrNull()) Attach(*w);
   return true;
 }
@@ -265,17 +260,13 @@ void Frontend::DrawMessage() {
 
 void Frontend::Draw() {
   if (!window_) return;
-  const std::uint64_t start = SDL_GetPerformanceCounter();
   SDL_GL_MakeCurrent(window_, context_);
-  if (!message_.empty()) {
+  if (message_.empty()) {
+    view_.Draw(drawable_);
+  } else {
     DrawMessage();
-    drawn_ = true;
-    drawSeconds_ = Seconds(SDL_GetPerformanceCounter() - start);
-    return;
   }
-  view_.Draw(drawable_);
   drawn_ = true;
-  drawSeconds_ = Seconds(SDL_GetPerformanceCounter() - start);
 }
 
 void Frontend::Present() {
@@ -283,10 +274,7 @@ void Frontend::Present() {
   if (!drawn_) Draw();
   SDL_GL_SwapWindow(window_);
   drawn_ = false;
-  const std::uint64_t now = SDL_GetPerformanceCounter();
-  frameSeconds_ = Seconds(now - lastPresent_);
-  lastPresent_ = now;
-  view_.Overlay().Record(frameSeconds_, drawSeconds_);
+  view_.Shown();
 }
 
 void Frontend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {

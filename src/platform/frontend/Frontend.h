@@ -110,9 +110,10 @@ class Frontend final : public GameFrontend {
   UiRenderer& Ui() { return view_.Ui(); }
   // The sound device backend while the attached world plays through it, else null.
   MixerAudioBackend* Audio() const;
-  // Seconds the last Draw took on the processor, and the last whole frame (Present to Present).
-  double LastDrawSeconds() const { return drawSeconds_; }
-  double LastFrameSeconds() const { return frameSeconds_; }
+  // Seconds the last Draw of the world took on the processor, and the last whole frame (Present
+  // to Present).
+  double LastDrawSeconds() const { return view_.LastDrawSeconds(); }
+  double LastFrameSeconds() const { return view_.LastFrameSeconds(); }
 
  private:
   void HandleWindowEvent(const SDL_WindowEvent& e);
@@ -136,9 +137,6 @@ class Frontend final : public GameFrontend {
   bool focused_ = true;
   bool minimized_ = false;
   bool closeRequested_ = false;
-  double drawSeconds_ = 0;
-  double frameSeconds_ = 0;
-  std::uint64_t lastPresent_ = 0;
   std::vector<std::uint8_t> pixels_;
   std::string message_;  // shown instead of the world when not empty
 };

@@ -6,6 +6,13 @@
 #include "platform/ui/UiText.h"
 
 namespace platform {
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
 
 GlView::GlView() = default;
 
@@ -27,6 +34,7 @@ bool GlView::Init(const FrontendOptions& options, std::string& error) {
   layout_ = std::make_unique<AtlasTextLayout>(*atlas_);
   UseTextLayout();  // texts made before any world is attached measure right too
   ready_ = true;
+  lastShown_ = std::chrono::steady_clock::now();
   return true;
 }
 
@@ -47,12 +55,20 @@ void GlView::UseTextLayout() {
 
 void GlView::Draw(const Vec2i& viewport) {
   if (!ready_) return;
+  const auto start = std::chrono::steady_clock::now();
   const float aspect = static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
   scene_.Draw(SceneView::FromWorld(aspect), viewport);
   ui_.Begin(viewport);
   ui_.AddWorldInterface();
   overlay_.Draw(ui_, viewport);
   ui_.End();
+  drawSeconds_ = SecondsSince(start);
+}
+
+void GlView::Shown() {
+  frameSeconds_ = SecondsSince(lastShown_);
+  lastShown_ = std::chrono::steady_clock::now();
+  overlay_.Record(frameSeconds_, drawSeconds_);
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,8 @@ class AtlasTextLayout;
 class FontAtlas;
 
 // What every front end draws with once it has a GL context: the textures, the 3D pass, the
-// interface pass with its font and text layout, and the frame-time readout. The window, the
-// devices and the sound stay with the front end.
+// interface pass with its font and text layout, and the frame-time readout with its timing. The
+// window, the devices and the sound stay with the front end.
 class GlView {
  public:
   GlView();
@@ -35,6 +36,12 @@ class GlView {
 
   // Draws the running world's scene and interface, and the readout over them, into `viewport`.
   void Draw(const Vec2i& viewport);
+  // The drawn picture is on the screen: the frame since the one before (or since Init) goes into
+  // the readout.
+  void Shown();
+  // Seconds the last Draw took on the processor, and the last whole frame (Shown to Shown).
+  double LastDrawSeconds() const { return drawSeconds_; }
+  double LastFrameSeconds() const { return frameSeconds_; }
 
   SceneRenderer& Scene() { return scene_; }
   UiRenderer& Ui() { return ui_; }
@@ -48,6 +55,9 @@ class GlView {
   std::unique_ptr<AtlasTextLayout> layout_;
   FrameTimeOverlay overlay_;
   bool ready_ = false;
+  double drawSeconds_ = 0;
+  double frameSeconds_ = 0;
+  std::chrono::steady_clock::time_point lastShown_;
 };
 
 }  // namespace platform

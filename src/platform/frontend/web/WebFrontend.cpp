@@ -187,7 +187,6 @@ bool WebFrontend::Open(const FrontendOptions& options) {
   resized_ = true;
   UpdateSizes();
   binding_.SetPaused(false);  // a page that opens is in front
-  lastPresent_ = emscripten_get_now();
   if (World* w = World::CurrentOrNull()) Attach(*w);
   return true;
 }
@@ -342,21 +341,16 @@ void WebFrontend::OnVisibility(bool hidden) { binding_.SetPaused(hidden); }
 
 void WebFrontend::Draw() {
   if (!context_ || !drawing_) return;
-  const double start = emscripten_get_now();
   emscripten_webgl_make_context_current(context_);
   view_.Draw(drawable_);
   drawn_ = true;
-  drawSeconds_ = (emscripten_get_now() - start) / 1000.0;
 }
 
 void WebFrontend::Present() {
   if (!context_ || !drawing_) return;
   if (!drawn_) Draw();
   drawn_ = false;
-  const double now = emscripten_get_now();
-  frameSeconds_ = (now - lastPresent_) / 1000.0;
-  lastPresent_ = now;
-  view_.Overlay().Record(frameSeconds_, drawSeconds_);
+  view_.Shown();
   // The page learns when the first picture is up (its loading screen goes).
   EM_ASM({
     if (Module.digFirstFrame) Module.digFirstFrame();

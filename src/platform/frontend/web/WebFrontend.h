@@ -58,8 +58,8 @@ class WebFrontend final : public GameFrontend {
   // last frame of a refresh draws.
   void SetDrawing(bool drawing) { drawing_ = drawing; }
   // Seconds the last Draw took on the processor, and the last whole frame (Present to Present).
-  double LastDrawSeconds() const { return drawSeconds_; }
-  double LastFrameSeconds() const { return frameSeconds_; }
+  double LastDrawSeconds() const { return view_.LastDrawSeconds(); }
+  double LastFrameSeconds() const { return view_.LastFrameSeconds(); }
   Vec2i DrawableSize() const { return drawable_; }
 
   // Page events (called from the browser's event callbacks).
@@ -90,9 +90,6 @@ class WebFrontend final : public GameFrontend {
   bool drawing_ = true;
   bool resized_ = true;
   bool mouseDown_ = false;
-  double drawSeconds_ = 0;
-  double frameSeconds_ = 0;
-  double lastPresent_ = 0;
 };
 
 }  // namespace platform
