@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/CachedCast.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/TypeBuilder.h"
@@ -35,25 +36,14 @@ void Collectable::ValidateFields(platform::ValidationReport& report) const {
   }
 }
 
-void Collectable::Init(CollectableLayer& collectableLayer, const platform::Color& color) {
+void Collectable::Init(const platform::Color& color) {
   platform::SceneObject& self = GetObject();
   collider = self.GetComponent<platform::Collider>();
-
-  std::vector<platform::ParticleSystem*> foundParticles;
-  self.GetComponentsInChildren(foundParticles);
-  particles.assign(foundParticles.begin(), foundParticles.end());
-
-  // The chunk and the diamond have looks of their own that must not go off with the piece's.
-  std::vector<platform::MeshRenderer*> foundRenderers;
-  self.GetComponentsInChildren(foundRenderers);
+  particles.clear();
   meshRenderers.clear();
-  for (platform::MeshRenderer* r : foundRenderers) {
-    const platform::SceneObject& o = r->GetObject();
-    if (!o.GetComponent<game::Diamond>() && !o.GetComponent<game::Pickable>()) meshRenderers.emplace_back(r);
-  }
-
-  pickable = self.GetComponentInChildren<game::Pickable>();
-  if (game::Pickable* chunk = pickable.Get()) chunk->Init(collectableLayer);
+  pickable = nullptr;
+  // As GetComponentsInChildren would find them: nothing below a piece that is switched off.
+  if (!self.GetScene() || self.ActiveInHierarchy()) TakeParts(self);
 
   GameManager* manager = GameManager::Instance();
   platform::Transform* killer = manager ? manager->CollectableParticleKiller.Get() : nullptr;
@@ -63,6 +53,34 @@ void Collectable::Init(CollectableLayer& collectableLayer, const platform::Color
     p->SetStartColor(color);
     if (p->CollisionEnabled() && killer) p->AddPlane(*killer);
   }
+}
+
+void Collectable::TakeParts(const platform::SceneObject& object) {
+  // The chunk and the diamond have looks of their own that must not go off with the piece's.
+  bool ownLooks = true;
+  for (const auto& c : object.Components()) {
+    if (!c->IsAlive()) continue;
+    if (auto* chunk = platform::CachedCast<game::Pickable>(c.get())) {
+      ownLooks = false;
+      if (!pickable) pickable = chunk;
+    } else if (platform::CachedCast<game::Diamond>(c.get())) {
+      ownLooks = false;
+    }
+  }
+  for (const auto& c : object.Components()) {
+    if (!c->IsAlive()) continue;
+    if (auto* p = platform::CachedCast<platform::ParticleSystem>(c.get())) particles.emplace_back(p);
+    if (!ownLooks) continue;
+    if (auto* r = platform::CachedCast<platform::MeshRenderer>(c.get())) meshRenderers.emplace_back(r);
+  }
+  for (const platform::Transform* child : object.GetTransform().Children()) {
+    const platform::SceneObject& o = child->GetObject();
+    if (o.ActiveSelf()) TakeParts(o);
+  }
+}
+
+void Collectable::PrepareChunk(CollectableLayer& collectableLayer) {
+  if (game::Pickable* chunk = pickable.Get()) chunk->Init(collectableLayer);
 }
 
 void Collectable::Activate() {

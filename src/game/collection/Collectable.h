@@ -10,6 +10,7 @@ namespace platform {
 class Collider;
 class MeshRenderer;
 class ParticleSystem;
+class SceneObject;
 class ValidationReport;
 template <class T>
 class TypeBuilder;
@@ -34,8 +35,11 @@ class Collectable : public platform::Component {
 
   static void Describe(platform::TypeBuilder<Collectable>& t);
 
-  // Level start: takes the piece's parts, prepares its chunk and gives its particles the colour.
-  void Init(CollectableLayer& collectableLayer, const platform::Color& color);
+  // Level start, while the piece is shown and before its diamond is placed: takes the piece's
+  // parts and gives its particles the colour.
+  void Init(const platform::Color& color);
+  // Level start, once the layer has hidden its pieces: the chunk notes its layer and hides.
+  void PrepareChunk(CollectableLayer& collectableLayer);
   // The layer opens: the collider becomes a trigger and the chunk's object comes on.
   void Activate();
 
@@ -48,6 +52,9 @@ class Collectable : public platform::Component {
 
  private:
   void Break();
+  // One walk of the piece and its switched-on descendants in hierarchy order: particles, looks and
+  // the first chunk.
+  void TakeParts(const platform::SceneObject& object);
   // A piece without a chunk could never be counted, so its layer could never be cleared.
   void ValidateFields(platform::ValidationReport& report) const;
 

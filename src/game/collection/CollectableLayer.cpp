@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "platform/assets/ValidationReport.h"
 #include "platform/random/Random.h"
+#include "platform/scene/CachedCast.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/TypeBuilder.h"
@@ -43,18 +44,32 @@ void CollectableLayer::ValidateFields(platform::ValidationReport& report) const 
 void CollectableLayer::Init(const platform::Color& color) {
   platform::SceneObject& self = GetObject();
 
-  std::vector<CollectableColoring*> colorings;
-  self.GetComponentsInChildren(colorings);
-  for (CollectableColoring* c : colorings) c->SetColor(color);
-
-  std::vector<Collectable*> found;
-  self.GetComponentsInChildren(found);
-  collectables.assign(found.begin(), found.end());
-  for (Collectable* piece : found) piece->Init(*this, color);
+  // One walk of the layer colours its renderers and finds its pieces, in hierarchy order.
+  collectables.clear();
+  if (!self.GetScene() || self.ActiveInHierarchy()) TakePieces(self, color);
+  for (const auto& ref : collectables) {
+    if (Collectable* piece = ref.Get()) piece->Init(color);
+  }
 
   PlaceDiamonds();
 
+  // Hidden before the chunks hide, so that each piece switches off once, chunk and all.
   EnableCollectables(false);
+  for (const auto& ref : collectables) {
+    if (Collectable* piece = ref.Get()) piece->PrepareChunk(*this);
+  }
+}
+
+void CollectableLayer::TakePieces(const platform::SceneObject& object, const platform::Color& color) {
+  for (const auto& c : object.Components()) {
+    if (!c->IsAlive()) continue;
+    if (auto* coloring = platform::CachedCast<CollectableColoring>(c.get())) coloring->SetColor(color);
+    if (auto* piece = platform::CachedCast<Collectable>(c.get())) collectables.emplace_back(piece);
+  }
+  for (const platform::Transform* child : object.GetTransform().Children()) {
+    const platform::SceneObject& o = child->GetObject();
+    if (o.ActiveSelf()) TakePieces(o, color);
+  }
 }
 
 void CollectableLayer::PlaceDiamonds() {

@@ -8,6 +8,7 @@
 #include "platform/scene/TemplateRef.h"
 
 namespace platform {
+class SceneObject;
 class ValidationReport;
 template <class T>
 class TypeBuilder;
@@ -42,6 +43,9 @@ class CollectableLayer : public platform::Component, public LevelLayer {
   int PickableHolderCollected() const { return pickableHolderCollected; }
 
  private:
+  // Colours the renderers marked for it on the object and its switched-on descendants and gathers
+  // the pieces among them, in hierarchy order.
+  void TakePieces(const platform::SceneObject& object, const platform::Color& color);
   void PlaceDiamonds();
   // A diamond template without a Diamond would fill pieces with copies that never pay.
   void ValidateFields(platform::ValidationReport& report) const;

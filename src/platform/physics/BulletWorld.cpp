@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderProxy.h"
@@ -104,12 +105,9 @@ btDbvtVolume Parked(const btDbvtVolume& box) {
 
 bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) { return a.Mins() == b.Mins() && a.Maxs() == b.Maxs(); }
 
-// Waiting statics at least this many, and at least this share of their tree, rebuild it balanced.
+// Waiting colliders at least this many, and at least this share of their tree, rebuild it balanced.
 constexpr std::size_t kRebuildAtLeast = 32;
 constexpr std::size_t kRebuildShare = 4;  // one in four leaves new
-// The rebuild splits top-down down to runs this short; Bullet's default (128) pairs the leaves of
-// a run bottom-up at a cost that grows with the cube of the run.
-constexpr int kRebuildLeafRun = 8;
 
 }  // namespace
 
@@ -155,8 +153,6 @@ void BulletWorld::File(ColliderProxy& p) {
   if (p.leaf) {
     btDbvtVolume box = BoxOf(p);
     trees_[set].update(p.leaf, box);
-  } else if (p.moving) {
-    p.leaf = trees_[set].insert(BoxOf(p), &p);
   } else {
     p.waiting = true;
     if (p.waitingIndex < 0) {
@@ -180,17 +176,111 @@ void BulletWorld::Flush() {
   for (ColliderProxy* p : waiting_) {
     if (!p) continue;  // removed while it waited
     p->waitingIndex = -1;
-    if (!p->waiting) continue;
-    p->waiting = false;
-    Touch(*p);
-    p->leaf = trees_[p->set].insert(BoxOf(*p), p);
-    ++added[p->set];
+    if (NeedsLeaf(*p)) ++added[p->set];
+  }
+  for (int s = 0; s < kSetCount; ++s) {
+    if (added[s] == 0) continue;
+    const std::size_t leaves = static_cast<std::size_t>(trees_[s].m_leaves) + added[s];
+    if (added[s] >= kRebuildAtLeast && added[s] * kRebuildShare >= leaves) {
+      Rebuild(s);
+      continue;
+    }
+    for (ColliderProxy* p : waiting_) {
+      if (p && p->set == s && NeedsLeaf(*p)) GiveLeaf(*p, nullptr);
+    }
   }
   waiting_.clear();
-  for (int s = 0; s < kSetCount; ++s) {
-    const auto leaves = static_cast<std::size_t>(trees_[s].m_leaves);
-    if (added[s] >= kRebuildAtLeast && added[s] * kRebuildShare >= leaves) trees_[s].optimizeTopDown(kRebuildLeafRun);
+}
+
+bool BulletWorld::NeedsLeaf(const ColliderProxy& p) {
+  // A moving one switched off before it had a leaf goes in parked: a pooled good made ready before
+  // play must only move its leaf when it is switched on in play.
+  return p.waiting || (!p.leaf && (p.set == kMovingSolids || p.set == kMovingTriggers));
+}
+
+void BulletWorld::GiveLeaf(ColliderProxy& p, btDbvtNode* node) {
+  if (p.waiting) {
+    p.waiting = false;
+    Touch(p);
+    if (node) {
+      node->volume = BoxOf(p);
+    } else {
+      p.leaf = trees_[p.set].insert(BoxOf(p), &p);
+    }
+  } else if (node) {
+    node->volume = Parked(BoxOf(p));
+  } else {
+    p.leaf = trees_[p.set].insert(Parked(BoxOf(p)), &p);
   }
+  if (node) {
+    node->data = &p;
+    p.leaf = node;
+  }
+}
+
+void BulletWorld::Rebuild(int set) {
+  btDbvt& tree = trees_[set];
+  // Every leaf of the tree and every waiting collider's new one, at their boxes' centres; the tree's
+  // inner nodes are used again, as many new ones are made as there are new leaves.
+  buildLeaves_.clear();
+  spareNodes_.clear();
+  if (tree.m_root) spareNodes_.push_back(tree.m_root);
+  for (std::size_t i = 0; i < spareNodes_.size();) {
+    btDbvtNode* node = spareNodes_[i];
+    if (node->isinternal()) {
+      spareNodes_.push_back(node->childs[0]);
+      spareNodes_.push_back(node->childs[1]);
+      ++i;
+    } else {
+      buildLeaves_.push_back({node->volume.Center(), node});
+      spareNodes_[i] = spareNodes_.back();
+      spareNodes_.pop_back();
+    }
+  }
+  for (ColliderProxy* p : waiting_) {
+    if (!p || p->set != set || !NeedsLeaf(*p)) continue;
+    auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    GiveLeaf(*p, node);
+    buildLeaves_.push_back({node->volume.Center(), node});
+  }
+  tree.m_root = buildLeaves_.empty() ? nullptr : BuildRange(0, buildLeaves_.size(), nullptr);
+  tree.m_leaves = static_cast<int>(buildLeaves_.size());
+  for (btDbvtNode* left : spareNodes_) btAlignedFree(left);
+  spareNodes_.clear();
+  buildLeaves_.clear();
+}
+
+btDbvtNode* BulletWorld::BuildRange(std::size_t first, std::size_t last, btDbvtNode* parent) {
+  if (last - first == 1) {
+    btDbvtNode* leaf = buildLeaves_[first].node;
+    leaf->parent = parent;
+    return leaf;
+  }
+  // Halves by count at the median of the centres along their longest extent: balanced whatever the
+  // layout, even when many boxes share one place (a money pile's bundles before they are handed out).
+  btVector3 lo = buildLeaves_[first].center, hi = lo;
+  for (std::size_t i = first + 1; i < last; ++i) {
+    lo.setMin(buildLeaves_[i].center);
+    hi.setMax(buildLeaves_[i].center);
+  }
+  const int axis = (hi - lo).maxAxis();
+  const std::size_t mid = first + (last - first) / 2;
+  const auto begin = buildLeaves_.begin();
+  std::nth_element(begin + static_cast<std::ptrdiff_t>(first), begin + static_cast<std::ptrdiff_t>(mid),
+                   begin + static_cast<std::ptrdiff_t>(last),
+                   [axis](const BuildLeaf& a, const BuildLeaf& b) { return a.center[axis] < b.center[axis]; });
+  btDbvtNode* node;
+  if (spareNodes_.empty()) {
+    node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+  } else {
+    node = spareNodes_.back();
+    spareNodes_.pop_back();
+  }
+  node->parent = parent;
+  node->childs[0] = BuildRange(first, mid, node);
+  node->childs[1] = BuildRange(mid, last, node);
+  Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+  return node;
 }
 
 void BulletWorld::AddMoving(ColliderProxy& p) {
@@ -214,7 +304,6 @@ void BulletWorld::RemoveMoving(ColliderProxy& p) {
 
 void BulletWorld::Add(ColliderProxy& p) {
   if (p.world) return;
-  p.TakePose();
   Touch(p);
   p.enabled = false;
   p.world = this;
@@ -291,6 +380,7 @@ void BulletWorld::TriggerChanged(ColliderProxy& p) {
 }
 
 void BulletWorld::StepMoving() {
+  Flush();
   for (ColliderProxy* p : moving_) {
     TakePose(*p);
     btDbvtVolume box = BoxOf(*p);

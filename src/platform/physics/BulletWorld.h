@@ -18,9 +18,9 @@ class Transform;
 // sets, each a bounding-volume tree: static solids, static triggers, moving solids and moving triggers; a disabled
 // one's leaf is parked far outside every query's reach (moving it back allocates nothing). A query looks only in the
 // sets it can hit (a sweep or a ray in the solids, a moving trigger in everything, a moving solid in the triggers), so
-// what rests elsewhere costs it nothing. Statics enabled together (a level's load) go into their tree at once, which is
-// then rebuilt balanced; only moving colliders update their boxes each step, and trigger overlaps are decided by
-// closed-form tests.
+// what rests elsewhere costs it nothing. Colliders enabled together (a level's load, a pool made ready) go into their
+// trees at once at the next query or step, a tree that grows by much being built again balanced in one pass; only
+// moving colliders update their boxes each step, and trigger overlaps are decided by closed-form tests.
 class BulletWorld {
  public:
   BulletWorld() = default;
@@ -96,12 +96,20 @@ class BulletWorld {
   // shape moved.
   void Touch(ColliderProxy& p);
   void TakePose(ColliderProxy& p);
-  // Files an enabled collider in its set (a new static waits for the next query), or parks a
+  // Files an enabled collider in its set (a new one waits for the next query or step), or parks a
   // switched-off one's leaf out of every query's reach.
   void File(ColliderProxy& p);
   void Park(ColliderProxy& p);
-  // Puts the waiting statics into their trees; a tree that grew by a large share is rebuilt.
+  // Puts the waiting colliders into their trees (a moving one switched off while it waited goes in
+  // parked); a tree that grows by a large share is built again, balanced, in one go.
   void Flush();
+  // True when a collider on the waiting list goes into its tree at the flush.
+  static bool NeedsLeaf(const ColliderProxy& p);
+  // Gives it its leaf: `node` (made by the caller, not yet in a tree), or one inserted into its
+  // set's tree.
+  void GiveLeaf(ColliderProxy& p, btDbvtNode* node);
+  void Rebuild(int set);
+  btDbvtNode* BuildRange(std::size_t first, std::size_t last, btDbvtNode* parent);
   void AddMoving(ColliderProxy& p);
   void RemoveMoving(ColliderProxy& p);
   // The enabled colliders of a set whose boxes meet `box`, or that a box swept along the segment
@@ -110,8 +118,15 @@ class BulletWorld {
   void Along(int set, const btVector3& from, const btVector3& to, const btVector3& boxMin, const btVector3& boxMax);
   void SortFound();
 
+  struct BuildLeaf {
+    btVector3 center;
+    btDbvtNode* node;
+  };
+
   btDbvt trees_[kSetCount];
   std::vector<ColliderProxy*> waiting_;
+  std::vector<BuildLeaf> buildLeaves_;   // Rebuild's leaves
+  std::vector<btDbvtNode*> spareNodes_;  // Rebuild's inner nodes to use again
   std::vector<ColliderProxy*> all_;
   std::vector<ColliderProxy*> moving_;
   std::vector<ColliderProxy*> found_;

@@ -49,12 +49,14 @@ std::size_t PhysicsWorld::PairCount() const { return bullet_->PairCount(); }
 std::size_t PhysicsWorld::OverlapCount() const { return triggers_->OverlapCount(); }
 
 // The nearest body on the collider's object or above it, or null: the collider is static. A body
-// whose destruction has begun no longer counts. Only objects known to hold a body are searched.
+// whose destruction has begun no longer counts. Only objects known to hold a body are searched: a
+// level's thousands of colliders each look up their few parents among a money pile's hundreds of
+// bodies, so the objects are kept sorted.
 const Component* PhysicsWorld::NearestBody(const Collider& c) const {
   if (bodyObjects_.empty()) return nullptr;
   for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
     const SceneObject& o = t->GetObject();
-    if (std::find(bodyObjects_.begin(), bodyObjects_.end(), &o) == bodyObjects_.end()) continue;
+    if (!std::binary_search(bodyObjects_.begin(), bodyObjects_.end(), &o)) continue;
     for (const auto& comp : o.Components()) {
       if (comp->IsAlive() && !comp->Life_().destroying && IsBody(*comp)) return comp.get();
     }
@@ -93,11 +95,11 @@ void PhysicsWorld::BodyChanged_(Component& body) {
   const bool going = body.Life_().destroying || !body.IsAlive();
   const auto at = std::find(bodies_.begin(), bodies_.end(), &body);
   if (going && at != bodies_.end()) {
-    bodyObjects_.erase(bodyObjects_.begin() + (at - bodies_.begin()));
     bodies_.erase(at);
+    bodyObjects_.erase(std::lower_bound(bodyObjects_.begin(), bodyObjects_.end(), object));
   } else if (!going && at == bodies_.end()) {
     bodies_.push_back(&body);
-    bodyObjects_.push_back(object);
+    bodyObjects_.insert(std::upper_bound(bodyObjects_.begin(), bodyObjects_.end(), object), object);
   }
   scratch_.clear();
   body.GetObject().GetComponentsInChildren(scratch_);

@@ -66,8 +66,8 @@ class PhysicsWorld : public FrameSystem {
   std::unique_ptr<BulletWorld> bullet_;
   std::unique_ptr<TriggerTracker> triggers_;
   std::vector<Collider*> scratch_;
-  std::vector<const Component*> bodies_;  // live bodies, and the objects they sit on
-  std::vector<const SceneObject*> bodyObjects_;
+  std::vector<const Component*> bodies_;         // live bodies
+  std::vector<const SceneObject*> bodyObjects_;  // the objects they sit on, sorted (once per body)
 };
 
 }  // namespace platform

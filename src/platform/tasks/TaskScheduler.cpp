@@ -32,6 +32,7 @@ void TaskScheduler::Resume(FrameTask::Handle h) {
 }
 
 void TaskScheduler::StopAll(const Component* owner) {
+  if (tasks_.empty()) return;  // a level's thousands of pieces switching off, with no task running
   for (FrameTask::Handle h : tasks_) {
     if (h.promise().owner == owner) h.promise().stopped = true;
   }

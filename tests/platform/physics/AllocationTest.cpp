@@ -113,4 +113,36 @@ TEST(AllocationTest, AHeapOfMovingTriggersMeetingForTheFirstTimeAllocatesNothing
   EXPECT_GT(physics.OverlapCount(), 2000u);  // all but the pairs of the outer columns
 }
 
+TEST(AllocationTest, GoodsMadeReadyAndSwitchedOffBeforeTheFirstStepComeBackWithoutAllocating) {
+  // A money pile's bundles made at the level's start: copies at one spot, each a body with a
+  // trigger, switched off (last made first) before the physics has run a step.
+  ASSERT_TRUE(gBulletHooked);
+  RegisterPhysicsTypes();
+  TestWorld tw;
+  SceneObject* station = Make(tw, "Station", {0, 0, 0});
+  AddBox(station, {200, 1, 4}, false);
+  auto* counter = station->AddComponent<Counter>();
+  SceneObject* vehicle = Make(tw, "Vehicle", {0, 0.5f, 30});  // moving all along, away from the station
+  vehicle->AddComponent<KinematicBody>();
+  AddBox(vehicle, {2, 1, 2}, true);
+  std::vector<SceneObject*> goods;
+  for (int i = 0; i < 60; ++i) {
+    SceneObject* good = Make(tw, "Bundle", {0, 20, 0});
+    good->AddComponent<KinematicBody>();
+    AddBox(good, {1, 0.5f, 1}, true);
+    goods.push_back(good);
+  }
+  for (std::size_t i = goods.size(); i-- > 0;) goods[i]->SetActive(false);
+  tw.StepFrames(2);
+
+  testing_support::AllocationScope allocations;
+  for (std::size_t i = 0; i < goods.size(); ++i) {
+    goods[i]->SetActive(true);
+    goods[i]->GetTransform().SetPosition({static_cast<float>(i) * 2 - 60, 0.5f, 0});
+    tw.StepFrames(1);
+  }
+  EXPECT_EQ(allocations.Count(), 0u);
+  EXPECT_EQ(counter->enters, 60);  // each one, switched on, lands on the station
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,63 @@ TEST_F(RaycastTest, SkipsDisabledAndInactiveCollidersAndFollowsMovingOnes) {
   Destroy(mover);
   EXPECT_FALSE(hit.collider);
   EXPECT_EQ(HitName(o, d, 100, Physics::kAllLayers), "Far");
+}
+
+std::string CellName(int x, int z) {
+  std::string name = std::to_string(x);
+  name.append(1, '_').append(std::to_string(z));
+  return name;
+}
+
+// A level's ground is switched on all before the first query, in groups, or a few pieces at a
+// time; whichever way, every piece is found where it is and the switched-off ones are not.
+TEST_F(RaycastTest, PiecesSwitchedOnTogetherAreFoundLikeThoseSwitchedOnAFewAtATime) {
+  struct Case {
+    const char* name;
+    std::size_t first;     // switched on before the first query
+    std::size_t perFrame;  // then this many a frame
+  };
+  const Case cases[] = {{"all at once", 400, 0}, {"eight a frame", 0, 8}, {"forty, then all the rest", 40, 400}};
+  constexpr int kSide = 20;
+  auto off = [](int x, int z) { return (x * 7 + z * 3) % 5 == 0; };  // holes in the ground
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld tw;
+    std::vector<SceneObject*> ground;
+    for (int x = 0; x < kSide; ++x) {
+      for (int z = 0; z < kSide; ++z) {
+        SceneObject* o = Make(tw, CellName(x, z), {x * 1.0f, 0, z * 1.0f});
+        AddBox(o, {1, 0.2f, 1}, false);
+        o->SetActive(false);
+        if (!off(x, z)) ground.push_back(o);
+      }
+    }
+    // A probe over a 3 x 3 patch: a moving trigger reports every solid piece it overlaps.
+    std::vector<std::string> log;
+    SceneObject* probe = Make(tw, "Probe", {10, 0, 10});
+    probe->AddComponent<KinematicBody>();
+    AddBox(probe, {2.8f, 1, 2.8f}, true);
+    AddLog(probe, log);
+    std::size_t on = 0;
+    for (; on < std::min(c.first, ground.size()); ++on) ground[on]->SetActive(true);
+    tw.StepFrames(1);
+    while (on < ground.size()) {
+      for (std::size_t n = 0; n < c.perFrame && on < ground.size(); ++n) ground[on++]->SetActive(true);
+      tw.StepFrames(1);
+    }
+    tw.StepFrames(1);
+
+    int expectedReports = 0;
+    for (int x = 0; x < kSide; ++x) {
+      for (int z = 0; z < kSide; ++z) {
+        const std::string name = CellName(x, z);
+        EXPECT_EQ(HitName({x * 1.0f, 5, z * 1.0f}, {0, -1, 0}, 10, Physics::kAllLayers), off(x, z) ? "none" : name)
+            << name;
+        if (!off(x, z) && std::abs(x - 10) <= 1 && std::abs(z - 10) <= 1) ++expectedReports;
+      }
+    }
+    EXPECT_EQ(static_cast<int>(log.size()), expectedReports);
+  }
 }
 
 TEST_F(RaycastTest, RaycastAllListsEveryHitNearestFirst) {
