@@ -74,11 +74,12 @@ class WorldBindingTest : public ::testing::Test {
   // True while the world plays through the headless backend it started with.
   bool Headless() { return Sound().Headless() && dynamic_cast<TestDevice*>(&Sound().Backend()) == nullptr; }
 
-  std::optional<testing_support::TestWorld> world{std::in_place};
+  int openDevices = 0;  // the front ends' devices
+  int gameDevices = 0;  // the game's own backends
+  TestDevice* made = nullptr;
+  std::optional<testing_support::TestWorld> world{std::in_place};  // goes before the counts it keeps
   GlView view;
   CountingFrontend frontend;
-  int openDevices = 0;
-  TestDevice* made = nullptr;
 };
 
 TEST_F(WorldBindingTest, AWorldDetachedAndAttachedAgainDrawsAndSoundsThroughTheFrontEndAgain) {
@@ -110,7 +111,6 @@ TEST_F(WorldBindingTest, AWorldDetachedAndAttachedAgainDrawsAndSoundsThroughTheF
 TEST_F(WorldBindingTest, ASoundBackendTheGamePutInSinceStaysAndTheGoneDeviceIsNotTouched) {
   auto binding = Bind(frontend);
   binding->Attach(world->World(), true);
-  int gameDevices = 0;
   auto own = std::make_unique<TestDevice>(gameDevices);
   TestDevice* game = own.get();
   Sound().SetBackend(std::move(own));
