@@ -24,6 +24,8 @@
 //                                       # instructions of frames 1,500-3,900 only (divide by 2,400)
 //   valgrind --tool=callgrind --toggle-collect='*MeasuredLoad*' ./bench_level_scale --callgrind-load 59
 //                                       # instructions of one load (after a warm one)
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredSwitch*' ./bench_level_scale --callgrind-switch 59
+//                                       # the same, with the played level torn down first
 #include <epoxy/gl.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -113,6 +115,9 @@ std::string RootFor(int side) {
   run.world->LoadSceneNow("level_01");
   run.world->Frame(bench::kDt);
 }
+
+// A level change as the player meets it: the played level torn down, the next one loaded and its first frame.
+[[gnu::noinline]] void MeasuredSwitch(bench::LevelRun& run) { MeasuredLoad(run); }
 
 void Headless(Size& s) {
   bench::LevelRun run(s.root);
@@ -245,6 +250,11 @@ int main(int argc, char** argv) {
       bench::LevelRun run(root, false);
       MeasuredLoad(run);
       return 0;
+    } else if (a == "--callgrind-switch" && i + 1 < argc) {
+      bench::LevelRun run(RootFor(std::atoi(argv[++i])));
+      run.Frames(60);
+      MeasuredSwitch(run);
+      return 0;
     } else if (a == "--callgrind" && i + 1 < argc) {
       bench::LevelRun run(RootFor(std::atoi(argv[++i])));
       run.Frames(kWarmFrames);
@@ -253,7 +263,7 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: bench_level_scale [--sizes 0,27,59,130] [--no-draw] [--load SIDE] [--callgrind SIDE] "
-                   "[--callgrind-load SIDE]\n");
+                   "[--callgrind-load SIDE] [--callgrind-switch SIDE]\n");
       return 2;
     }
   }
