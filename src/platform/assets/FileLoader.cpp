@@ -61,7 +61,7 @@ std::string ShapeOf(const PlainKind& k) {
 std::string ReadParts(const PlainKind& k, const Json& j, std::size_t n, double* out) {
   const bool integers = k.notation == Notation::Integers;
   for (std::size_t i = 0; i < n; ++i) {
-    const Json& e = j[static_cast<rapidjson::SizeType>(i)];
+    const Json& e = j[static_cast<Json::SizeType>(i)];
     if (integers ? !json::IsInteger(e) : !e.IsNumber()) {
       return "expected " + ShapeOf(k) + ", got " + KindOf(e) + " at index " + std::to_string(i);
     }
@@ -669,7 +669,7 @@ void FileLoader::ReadRecord(const ValueRead& r) {
 void FileLoader::ReadList(const ValueRead& r) {
   if (!r.j.IsArray()) return ValueFault(r, "expected array of " + r.t.element->name + Got(r.j));
   r.t.resize(r.addr, r.j.Size());
-  for (rapidjson::SizeType i = 0; i < r.j.Size(); ++i) {
+  for (Json::SizeType i = 0; i < r.j.Size(); ++i) {
     ReadValue(*r.t.element, r.t.at(r.addr, i), r.j[i], FieldName{{}, &r.field, i}, r.where);
   }
 }
@@ -682,7 +682,7 @@ void FileLoader::ReadCalls(const ValueType& t, void* addr, const Json& j, const 
           "field " + Quoted(field.Text()) + ": expected [{\"target\": ..., \"operation\": \"Name\"}, ...]" + Got(j));
     return;
   }
-  for (rapidjson::SizeType i = 0; i < j.Size(); ++i) {
+  for (Json::SizeType i = 0; i < j.Size(); ++i) {
     const FieldName at{{}, &field, i};
     const Json& e = j[i];
     const Json* target = e.IsObject() ? json::Find(e, "target") : nullptr;
