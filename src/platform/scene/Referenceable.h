@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/scene/BlockPool.h"
+
 namespace platform {
 
 // Shared liveness record of an engine object. Refs and delegates hold it weakly: it outlives the
 // object until the last holder lets go, and says whether the object still exists.
-struct LifeToken {
+struct LifeToken : Pooled {
   bool alive = true;
   std::uint32_t holders = 1;  // the object itself plus every Ref/Delegate pointing at it
 
@@ -17,7 +19,8 @@ struct LifeToken {
 };
 
 // Base of everything a Ref can point at: scene objects, transforms, components and data assets.
-class Referenceable {
+// They and their liveness records come from the pools.
+class Referenceable : public Pooled {
  public:
   Referenceable() : life_(new LifeToken) {}
   Referenceable(const Referenceable&) = delete;

@@ -75,7 +75,8 @@ void Scene::FreeDead() {
   for (auto& o : objects_) {
     if (!o->IsAlive()) {
       Transform& t = o->GetTransform();
-      for (Transform* c : std::vector<Transform*>(t.Children())) {
+      const Transform::ChildList children = t.Children();
+      for (Transform* c : children) {
         if (c->GetObject().IsAlive()) c->SetParent(nullptr, true);
       }
     }

@@ -51,6 +51,8 @@ class SceneObject : public Referenceable {
   }
   // Adds an already made component (the designer-file loader and copies use this).
   Component* AttachComponent(std::unique_ptr<Component> component);
+  // Room for `n` components in all, for a maker that knows how many it will attach.
+  void ReserveComponents(std::size_t n) { components_.reserve(n); }
 
   // First live component of type T (or derived from it) on this object.
   template <class T>
@@ -89,7 +91,8 @@ class SceneObject : public Referenceable {
     return nullptr;
   }
   // All components, destroyed ones included until the end of the frame.
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  using ComponentList = PooledVector<std::unique_ptr<Component>>;
+  const ComponentList& Components() const { return components_; }
 
   // Engine side: hooks after a parent change, and bookkeeping for scenes and the world.
   void OnParentChanged();
@@ -132,7 +135,7 @@ class SceneObject : public Referenceable {
   bool destroying_ = false;
   Scene* scene_ = nullptr;
   Transform transform_{*this};
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
 };
 
 }  // namespace platform

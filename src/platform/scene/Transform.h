@@ -69,7 +69,8 @@ class Transform : public Referenceable {
   void ReserveChildren(std::size_t n) { children_.reserve(n); }
   std::size_t ChildCount() const { return children_.size(); }
   Transform* GetChild(std::size_t i) const { return children_[i]; }
-  const std::vector<Transform*>& Children() const { return children_; }
+  using ChildList = PooledVector<Transform*>;
+  const ChildList& Children() const { return children_; }
   // Index among the parent's children (or among the scene's roots).
   std::size_t SiblingIndex() const;
   // Child by name path "A/B/C" below this transform, or null.
@@ -89,7 +90,7 @@ class Transform : public Referenceable {
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
