@@ -45,7 +45,7 @@ class ParticleSystem : public Component {
   // Number of live particles.
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
   // The live particles (positions in world space with SimulateInWorldSpace, else local).
-  const std::vector<Particle>& Particles() const { return particles_; }
+  const PooledVector<Particle>& Particles() const { return particles_; }
   // Particle i's position in world space.
   Vec3 ParticleWorldPosition(int i) const;
   // Seconds into the current cycle.
@@ -74,7 +74,7 @@ class ParticleSystem : public Component {
   void SetSimulateInWorldSpace(bool w) { simulateInWorldSpace = w; }
   int MaxParticles() const { return maxParticles; }
   // The bursts of each cycle.
-  const std::vector<ParticleBurst>& Bursts() const { return bursts; }
+  const PooledVector<ParticleBurst>& Bursts() const { return bursts; }
   // Adds a burst of `count` particles `time` seconds into each cycle.
   void AddBurst(float time, int count) { bursts.push_back(ParticleBurst{time, count}); }
   void ClearBursts() { bursts.clear(); }
@@ -128,14 +128,14 @@ class ParticleSystem : public Component {
   float gravityModifier = 0;
   bool simulateInWorldSpace = false;
   float emissionRate = 10;
-  std::vector<ParticleBurst> bursts;
+  PooledVector<ParticleBurst> bursts;
   int maxParticles = 1000;
   float shapeAngle = 25;
   float shapeRadius = 0;
   bool collisionEnabled = false;
-  std::vector<Ref<Transform>> collisionPlanes;
+  PooledVector<Ref<Transform>> collisionPlanes;
 
-  std::vector<Particle> particles_;
+  PooledVector<Particle> particles_;
   float time_ = 0;
   float emitDebt_ = 0;
   bool playing_ = false;

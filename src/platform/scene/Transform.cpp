@@ -121,9 +121,15 @@ void Transform::Detach() {
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return true;
   if (parent && parent->IsChildOf(*this)) return false;
-  const Vec3 p = Position();
-  const Quat r = Rotation();
-  const Vec3 s = LossyScale();
+  // The world pose is needed only to keep it: an object placed under its parent as it is made
+  // (every object of a level's file) skips the matrices.
+  Vec3 p{0, 0, 0}, s{1, 1, 1};
+  Quat r{1, 0, 0, 0};
+  if (worldPositionStays) {
+    p = Position();
+    r = Rotation();
+    s = LossyScale();
+  }
   Detach();
   parent_ = parent;
   if (parent) {

@@ -34,8 +34,18 @@ TypeRegistry& TypeRegistry::Get() {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+  // A level's file names the same dozen types thousands of times: a small table keyed by the
+  // name's length and end letters answers nearly every look-up with one comparison.
+  const std::size_t slot =
+      name.empty() ? 0
+                   : (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+                      static_cast<unsigned char>(name.back())) %
+                         recent_.size();
+  if (const TypeInfo* seen = recent_[slot]; seen && seen->name == name) return seen;
   auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second;
+  if (it == byName_.end()) return nullptr;
+  recent_[slot] = it->second;
+  return it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {

@@ -2,6 +2,7 @@
 // Run-time descriptions of the designer-set fields and designer-wired operations of components,
 // data assets and plain records. Each class describes itself once in a static Describe(); the
 // designer-file loader, validation, copies of templates and the state dump all read these tables.
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -143,6 +144,8 @@ class TypeRegistry {
   // Found by a file's text without copying it.
   std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>> byName_;
   std::unordered_map<std::type_index, const TypeInfo*> byType_;
+  // Types found by name lately (see Find).
+  mutable std::array<const TypeInfo*, 64> recent_{};
 };
 
 }  // namespace platform
