@@ -31,7 +31,7 @@ class AudioPlayerRandom : public platform::Component, public IAudio {
 
  private:
   AudioHandler* audioHandler = nullptr;
-  platform::PooledVector<platform::AudioClip*> clips;
+  std::vector<platform::AudioClip*> clips;
   bool canOverlap = false;
 };
 

@@ -62,9 +62,9 @@ class SceneObject : public Referenceable {
     }
     return nullptr;
   }
-  // Appends every live component of type T on this object.
-  template <class T>
-  void GetComponents(std::vector<T*>& out) const {
+  // Appends every live component of type T on this object (into any list of T*, pooled ones too).
+  template <class T, class A>
+  void GetComponents(std::vector<T*, A>& out) const {
     for (const auto& c : components_) {
       if (T* t = Cast<T>(c.get())) out.push_back(t);
     }
@@ -77,8 +77,8 @@ class SceneObject : public Referenceable {
     return FindInChildren<T>(includeInactive);
   }
   // Appends every component of type T on this object and its active descendants, in hierarchy order.
-  template <class T>
-  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+  template <class T, class A>
+  void GetComponentsInChildren(std::vector<T*, A>& out, bool includeInactive = false) const {
     if (!includeInactive && scene_ && !activeInHierarchy_) return;
     CollectInChildren(out, includeInactive);
   }
@@ -118,8 +118,8 @@ class SceneObject : public Referenceable {
     }
     return nullptr;
   }
-  template <class T>
-  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  template <class T, class A>
+  void CollectInChildren(std::vector<T*, A>& out, bool includeInactive) const {
     GetComponents(out);
     for (Transform* child : transform_.Children()) {
       const SceneObject& o = child->GetObject();
