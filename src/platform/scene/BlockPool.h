@@ -68,9 +68,7 @@ struct Pooled {
   static void operator delete(void* block, std::size_t size) { pools::Give(block, size); }
   // Over-aligned classes keep the heap's aligned blocks.
   static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-  static void operator delete(void* block, std::size_t size, std::align_val_t a) {
-    ::operator delete(block, size, a);
-  }
+  static void operator delete(void* block, std::size_t size, std::align_val_t a) { ::operator delete(block, size, a); }
 };
 
 // Allocator for the engine's short lists (an object's components, a transform's children): their

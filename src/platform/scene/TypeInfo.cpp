@@ -36,11 +36,10 @@ TypeRegistry& TypeRegistry::Get() {
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
   // A level's file names the same dozen types thousands of times: a small table keyed by the
   // name's length and end letters answers nearly every look-up with one comparison.
-  const std::size_t slot =
-      name.empty() ? 0
-                   : (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
-                      static_cast<unsigned char>(name.back())) %
-                         recent_.size();
+  const std::size_t slot = name.empty() ? 0
+                                        : (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+                                           static_cast<unsigned char>(name.back())) %
+                                              recent_.size();
   if (const TypeInfo* seen = recent_[slot]; seen && seen->name == name) return seen;
   auto it = byName_.find(name);
   if (it == byName_.end()) return nullptr;
