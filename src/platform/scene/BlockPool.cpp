@@ -31,7 +31,8 @@ void BlockPool::Grow() {
   const std::size_t most = std::max<std::size_t>(1, kChunkBytes / blockSize_);
   const std::size_t n = std::min(most, capacity_ == 0 ? kFirstBlocks : capacity_);
   chunks_.reserve(chunks_.size() + 1);
-  auto* bytes = static_cast<unsigned char*>(::operator new(n* blockSize_));
+  const std::size_t chunkBytes = n * blockSize_;
+  auto* bytes = static_cast<unsigned char*>(::operator new(chunkBytes));
   chunks_.push_back(bytes);
   // Linked back to front, so blocks are taken in address order.
   for (std::size_t i = n; i-- > 0;) Give(bytes + i * blockSize_);
