@@ -1,13 +1,22 @@
 #include "platform/scene/TypeInfo.h"
 
+#include <cstring>
+
 #include "platform/log/Log.h"
 #include "platform/scene/Referenceable.h"
 
 namespace platform {
 
+namespace {
+// Lengths first: most names of a type differ in length, and those need no letters compared.
+bool SameName(const std::string& a, std::string_view b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), b.size()) == 0;
+}
+}  // namespace
+
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
   for (const FieldInfo& f : fields) {
-    if (f.name == n) return &f;
+    if (SameName(f.name, n)) return &f;
   }
   return nullptr;
 }
@@ -40,7 +49,7 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
                                         : (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
                                            static_cast<unsigned char>(name.back())) %
                                               recent_.size();
-  if (const TypeInfo* seen = recent_[slot]; seen && seen->name == name) return seen;
+  if (const TypeInfo* seen = recent_[slot]; seen && SameName(seen->name, name)) return seen;
   auto it = byName_.find(name);
   if (it == byName_.end()) return nullptr;
   recent_[slot] = it->second;
