@@ -31,7 +31,7 @@ class AudioPlayerRandom : public platform::Component, public IAudio {
 
  private:
   AudioHandler* audioHandler = nullptr;
-  std::vector<platform::AudioClip*> clips;
+  platform::PooledVector<platform::AudioClip*> clips;
   bool canOverlap = false;
 };
 

@@ -75,7 +75,7 @@ class AudioEffectsTest : public ::testing::Test {
   AudioPlayerRandom* RandomPlayer(std::vector<AudioClip*> clips, bool canOverlap) {
     auto* p = world.Create("RandomEffect")->AddComponent<AudioPlayerRandom>();
     SetField(*p, "audioHandler", &handler);
-    SetField(*p, "clips", std::move(clips));
+    SetField(*p, "clips", platform::PooledVector<AudioClip*>(clips.begin(), clips.end()));
     SetField(*p, "canOverlap", canOverlap);
     return p;
   }
@@ -204,7 +204,7 @@ TEST_F(AudioEffectsTest, EffectsWithoutAHandlerOrClipsPlayNothing) {
   SetField(*noHandler, "clip", ding.get());
   auto* noClip = Player(nullptr, true);
   auto* randomNoHandler = world.Create("RandomNoHandler")->AddComponent<AudioPlayerRandom>();
-  SetField(*randomNoHandler, "clips", std::vector<AudioClip*>{ding.get()});
+  SetField(*randomNoHandler, "clips", platform::PooledVector<AudioClip*>{ding.get()});
   auto* randomEmpty = RandomPlayer({}, true);
   auto* randomUnset = RandomPlayer({nullptr}, true);
   const Case cases[] = {
