@@ -163,8 +163,9 @@ double LoadInProcess(int side) {
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return 0;
   self[n] = '\0';
-  const std::string command = "'" + std::string(self) + "' --load " + std::to_string(side) + " 2>/dev/null";
-  FILE* child = popen(command.c_str(), "r");
+  char command[4200];
+  std::snprintf(command, sizeof command, "'%s' --load %d 2>/dev/null", self, side);
+  FILE* child = popen(command, "r");
   if (!child) return 0;
   double ms = 0;
   char line[256];
