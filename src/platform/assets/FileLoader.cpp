@@ -323,6 +323,8 @@ SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* p
       Fault(DisplayOf(o), "unknown key " + Quoted(k));
     }
   });
+  if (components) o->ReserveComponents(components->Size());
+  if (children) o->GetTransform().ReserveChildren(children->Size());
   if (components) {
     std::size_t i = 0;
     for (const Json& c : components->GetArray()) BuildComponent(*o, c, i++);
