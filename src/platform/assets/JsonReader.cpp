@@ -300,13 +300,13 @@ class FastReader {
   // character (a zero among them: the text's end) or one of 0x80 and above.
   static DIG_INLINE char* NextSpecial(char* p) {
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(' ');
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), belowSpace = _mm_set1_epi8(' ' - 1);
     for (;; p += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      // Signed: 0x80 and above are below ' ' too.
-      const __m128i special =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), _mm_cmplt_epi8(v, space));
-      if (const int mask = _mm_movemask_epi8(special)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+      // The plain bytes: from ' ' to 0x7F (signed: 0x80 and above are below), neither '"' nor '\\'.
+      const __m128i plain = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                             _mm_cmpgt_epi8(v, belowSpace));
+      if (const int special = _mm_movemask_epi8(plain) ^ 0xFFFF) return p + __builtin_ctz(static_cast<unsigned>(special));
     }
 #else
     constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
