@@ -233,6 +233,16 @@ class FastReader {
     return p;
   }
 
+  // Past the ':' after a key and the spaces around it (mostly none before, one after); null without it.
+  static DIG_INLINE char* Colon(char* p) {
+    if (p[0] == ':' && p[1] == ' ' && p[2] > ' ') return p + 2;
+    p = Space(p);
+    return *p == ':' ? Space(p + 1) : nullptr;
+  }
+
+  // Past a ',' and the spaces after it (mostly one).
+  static DIG_INLINE char* AfterComma(char* p) { return p[1] == ' ' && p[2] > ' ' ? p + 2 : Space(p + 1); }
+
   // Arrays and objects are calls; strings, numbers and words are read in the loop that meets them.
   DIG_INLINE char* Value(char* p) {
     switch (*p) {
@@ -261,15 +271,12 @@ class FastReader {
     SizeType n = 0;
     if (*p != '}') {
       for (;;) {
-        if (*p != '"' || !(p = String(p))) return nullptr;
-        p = Space(p);
-        if (*p != ':') return nullptr;
-        if (!(p = Value(Space(p + 1)))) return nullptr;
+        if (*p != '"' || !(p = String(p)) || !(p = Colon(p)) || !(p = Value(p))) return nullptr;
         ++n;
         p = Space(p);
         if (*p == '}') break;
         if (*p != ',') return nullptr;
-        p = Space(p + 1);
+        p = AfterComma(p);
       }
     }
     --depth_;
@@ -288,7 +295,7 @@ class FastReader {
         p = Space(p);
         if (*p == ']') break;
         if (*p != ',') return nullptr;
-        p = Space(p + 1);
+        p = AfterComma(p);
       }
     }
     --depth_;
@@ -306,7 +313,8 @@ class FastReader {
       // The plain bytes: from ' ' to 0x7F (signed: 0x80 and above are below), neither '"' nor '\\'.
       const __m128i plain = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
                                              _mm_cmpgt_epi8(v, belowSpace));
-      if (const int special = _mm_movemask_epi8(plain) ^ 0xFFFF) return p + __builtin_ctz(static_cast<unsigned>(special));
+      if (const int special = _mm_movemask_epi8(plain) ^ 0xFFFF)
+        return p + __builtin_ctz(static_cast<unsigned>(special));
     }
 #else
     constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
