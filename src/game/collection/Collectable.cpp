@@ -2,6 +2,7 @@
 
 #include "game/collection/CollectableLayer.h"
 #include "game/collection/Diamond.h"
+#include "game/collection/PartKinds.h"
 #include "game/collection/Pickable.h"
 #include "game/core/GameManager.h"
 #include "platform/assets/ValidationReport.h"
@@ -56,22 +57,31 @@ void Collectable::Init(const platform::Color& color) {
 }
 
 void Collectable::TakeParts(const platform::SceneObject& object) {
-  // The chunk and the diamond have looks of their own that must not go off with the piece's.
+  // The chunk and the diamond have looks of their own that must not go off with the piece's: an
+  // object's looks are kept aside until its last component is seen.
+  constexpr std::size_t kLooksAside = 4;
+  platform::Component* looks[kLooksAside];
+  std::size_t lookCount = 0;
   bool ownLooks = true;
   for (const auto& c : object.Components()) {
     if (!c->IsAlive()) continue;
-    if (auto* chunk = platform::CachedCast<game::Pickable>(c.get())) {
-      ownLooks = false;
-      if (!pickable) pickable = chunk;
-    } else if (platform::CachedCast<game::Diamond>(c.get())) {
-      ownLooks = false;
-    }
+    const unsigned kinds = PartKinds::Of(*c);
+    if (kinds & PartKinds::kParticles) particles.emplace_back(platform::CachedCast<platform::ParticleSystem>(c.get()));
+    if ((kinds & PartKinds::kLook) && lookCount < kLooksAside) looks[lookCount] = c.get();
+    if (kinds & PartKinds::kLook) ++lookCount;
+    if (kinds & (PartKinds::kChunk | PartKinds::kDiamond)) ownLooks = false;
+    if ((kinds & PartKinds::kChunk) && !pickable) pickable = platform::CachedCast<game::Pickable>(c.get());
   }
-  for (const auto& c : object.Components()) {
-    if (!c->IsAlive()) continue;
-    if (auto* p = platform::CachedCast<platform::ParticleSystem>(c.get())) particles.emplace_back(p);
-    if (!ownLooks) continue;
-    if (auto* r = platform::CachedCast<platform::MeshRenderer>(c.get())) meshRenderers.emplace_back(r);
+  if (ownLooks && lookCount <= kLooksAside) {
+    for (std::size_t i = 0; i < lookCount; ++i) {
+      meshRenderers.emplace_back(platform::CachedCast<platform::MeshRenderer>(looks[i]));
+    }
+  } else if (ownLooks) {
+    for (const auto& c : object.Components()) {
+      if (c->IsAlive() && (PartKinds::Of(*c) & PartKinds::kLook)) {
+        meshRenderers.emplace_back(platform::CachedCast<platform::MeshRenderer>(c.get()));
+      }
+    }
   }
   for (const platform::Transform* child : object.GetTransform().Children()) {
     const platform::SceneObject& o = child->GetObject();

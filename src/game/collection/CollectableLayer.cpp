@@ -3,6 +3,7 @@
 #include "game/collection/Collectable.h"
 #include "game/collection/CollectableColoring.h"
 #include "game/collection/Diamond.h"
+#include "game/collection/PartKinds.h"
 #include "game/core/GameManager.h"
 #include "platform/assets/ValidationReport.h"
 #include "platform/random/Random.h"
@@ -63,8 +64,9 @@ void CollectableLayer::Init(const platform::Color& color) {
 void CollectableLayer::TakePieces(const platform::SceneObject& object, const platform::Color& color) {
   for (const auto& c : object.Components()) {
     if (!c->IsAlive()) continue;
-    if (auto* coloring = platform::CachedCast<CollectableColoring>(c.get())) coloring->SetColor(color);
-    if (auto* piece = platform::CachedCast<Collectable>(c.get())) collectables.emplace_back(piece);
+    const unsigned kinds = PartKinds::Of(*c);
+    if (kinds & PartKinds::kColoring) platform::CachedCast<CollectableColoring>(c.get())->SetColor(color);
+    if (kinds & PartKinds::kPiece) collectables.emplace_back(platform::CachedCast<Collectable>(c.get()));
   }
   for (const platform::Transform* child : object.GetTransform().Children()) {
     const platform::SceneObject& o = child->GetObject();

@@ -232,7 +232,7 @@ void BulletWorld::Rebuild(int set) {
       spareNodes_.push_back(node->childs[1]);
       ++i;
     } else {
-      buildLeaves_.push_back({node->volume.Center(), node});
+      buildLeaves_.push_back(node);
       spareNodes_[i] = spareNodes_.back();
       spareNodes_.pop_back();
     }
@@ -241,7 +241,7 @@ void BulletWorld::Rebuild(int set) {
     if (!p || p->set != set || !NeedsLeaf(*p)) continue;
     auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
     GiveLeaf(*p, node);
-    buildLeaves_.push_back({node->volume.Center(), node});
+    buildLeaves_.push_back(node);
   }
   tree.m_root = buildLeaves_.empty() ? nullptr : BuildRange(0, buildLeaves_.size(), nullptr);
   tree.m_leaves = static_cast<int>(buildLeaves_.size());
@@ -252,23 +252,28 @@ void BulletWorld::Rebuild(int set) {
 
 btDbvtNode* BulletWorld::BuildRange(std::size_t first, std::size_t last, btDbvtNode* parent) {
   if (last - first == 1) {
-    btDbvtNode* leaf = buildLeaves_[first].node;
+    btDbvtNode* leaf = buildLeaves_[first];
     leaf->parent = parent;
     return leaf;
   }
   // Halves by count at the median of the centres along their longest extent: balanced whatever the
   // layout, even when many boxes share one place (a money pile's bundles before they are handed out).
-  btVector3 lo = buildLeaves_[first].center, hi = lo;
+  // Centres are compared doubled (the sum of a box's bounds).
+  auto twiceCentre = [](const btDbvtNode* n) { return n->volume.Mins() + n->volume.Maxs(); };
+  btVector3 lo = twiceCentre(buildLeaves_[first]), hi = lo;
   for (std::size_t i = first + 1; i < last; ++i) {
-    lo.setMin(buildLeaves_[i].center);
-    hi.setMax(buildLeaves_[i].center);
+    const btVector3 c = twiceCentre(buildLeaves_[i]);
+    lo.setMin(c);
+    hi.setMax(c);
   }
   const int axis = (hi - lo).maxAxis();
   const std::size_t mid = first + (last - first) / 2;
   const auto begin = buildLeaves_.begin();
   std::nth_element(begin + static_cast<std::ptrdiff_t>(first), begin + static_cast<std::ptrdiff_t>(mid),
-                   begin + static_cast<std::ptrdiff_t>(last),
-                   [axis](const BuildLeaf& a, const BuildLeaf& b) { return a.center[axis] < b.center[axis]; });
+                   begin + static_cast<std::ptrdiff_t>(last), [axis](const btDbvtNode* a, const btDbvtNode* b) {
+                     return a->volume.Mins()[axis] + a->volume.Maxs()[axis] <
+                            b->volume.Mins()[axis] + b->volume.Maxs()[axis];
+                   });
   btDbvtNode* node;
   if (spareNodes_.empty()) {
     node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
@@ -309,8 +314,13 @@ void BulletWorld::Add(ColliderProxy& p) {
   p.world = this;
   p.allIndex = static_cast<int>(all_.size());
   all_.push_back(&p);
-  // A query finds at most every collider: room for that many as they come, so no query grows it.
-  if (found_.capacity() < all_.capacity()) found_.reserve(all_.capacity());
+  // A query finds at most every collider, and a tree built again holds at most every one: room for
+  // that many as they come, so that no query and no layer opening in play grows the lists.
+  if (found_.capacity() < all_.capacity()) {
+    found_.reserve(all_.capacity());
+    buildLeaves_.reserve(all_.capacity());
+    spareNodes_.reserve(2 * all_.capacity());
+  }
 }
 
 void BulletWorld::Enable(ColliderProxy& p, bool moving, const Component* body) {

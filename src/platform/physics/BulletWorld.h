@@ -118,15 +118,10 @@ class BulletWorld {
   void Along(int set, const btVector3& from, const btVector3& to, const btVector3& boxMin, const btVector3& boxMax);
   void SortFound();
 
-  struct BuildLeaf {
-    btVector3 center;
-    btDbvtNode* node;
-  };
-
   btDbvt trees_[kSetCount];
   std::vector<ColliderProxy*> waiting_;
-  std::vector<BuildLeaf> buildLeaves_;   // Rebuild's leaves
-  std::vector<btDbvtNode*> spareNodes_;  // Rebuild's inner nodes to use again
+  std::vector<btDbvtNode*> buildLeaves_;  // Rebuild's leaves
+  std::vector<btDbvtNode*> spareNodes_;   // Rebuild's inner nodes to use again
   std::vector<ColliderProxy*> all_;
   std::vector<ColliderProxy*> moving_;
   std::vector<ColliderProxy*> found_;
