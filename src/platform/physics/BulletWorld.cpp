@@ -325,8 +325,8 @@ void BulletWorld::Add(ColliderProxy& p) {
 
 void BulletWorld::Enable(ColliderProxy& p, bool moving, const Component* body) {
   Add(p);
-  TakePose(p);
-  Touch(p);
+  p.TakePose();
+  Touch(p);  // changed whether or not the pose moved
   p.enabled = true;
   p.moving = moving;
   p.body = moving ? body : nullptr;

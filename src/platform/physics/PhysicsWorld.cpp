@@ -51,17 +51,22 @@ std::size_t PhysicsWorld::OverlapCount() const { return triggers_->OverlapCount(
 // The nearest body on the collider's object or above it, or null: the collider is static. A body
 // whose destruction has begun no longer counts. Only objects known to hold a body are searched: a
 // level's thousands of colliders each look up their few parents among a money pile's hundreds of
-// bodies, so the objects are kept sorted.
+// bodies, so the objects are kept sorted, and counted by a hash of their address for a quick no.
 const Component* PhysicsWorld::NearestBody(const Collider& c) const {
   if (bodyObjects_.empty()) return nullptr;
   for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
     const SceneObject& o = t->GetObject();
-    if (!std::binary_search(bodyObjects_.begin(), bodyObjects_.end(), &o)) continue;
+    if (bodyBuckets_[BucketOf(&o)] == 0 || !std::binary_search(bodyObjects_.begin(), bodyObjects_.end(), &o)) continue;
     for (const auto& comp : o.Components()) {
       if (comp->IsAlive() && !comp->Life_().destroying && IsBody(*comp)) return comp.get();
     }
   }
   return nullptr;
+}
+
+std::size_t PhysicsWorld::BucketOf(const SceneObject* o) {
+  const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(o));
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kBodyBucketBits));
 }
 
 void PhysicsWorld::Add_(Collider& c) { bullet_->Add(*c.Proxy_()); }
@@ -97,9 +102,11 @@ void PhysicsWorld::BodyChanged_(Component& body) {
   if (going && at != bodies_.end()) {
     bodies_.erase(at);
     bodyObjects_.erase(std::lower_bound(bodyObjects_.begin(), bodyObjects_.end(), object));
+    --bodyBuckets_[BucketOf(object)];
   } else if (!going && at == bodies_.end()) {
     bodies_.push_back(&body);
     bodyObjects_.insert(std::upper_bound(bodyObjects_.begin(), bodyObjects_.end(), object), object);
+    ++bodyBuckets_[BucketOf(object)];
   }
   scratch_.clear();
   body.GetObject().GetComponentsInChildren(scratch_);

@@ -62,12 +62,15 @@ class PhysicsWorld : public FrameSystem {
 
  private:
   const Component* NearestBody(const Collider& c) const;
+  static constexpr int kBodyBucketBits = 12;
+  static std::size_t BucketOf(const SceneObject* o);
 
   std::unique_ptr<BulletWorld> bullet_;
   std::unique_ptr<TriggerTracker> triggers_;
   std::vector<Collider*> scratch_;
   std::vector<const Component*> bodies_;         // live bodies
   std::vector<const SceneObject*> bodyObjects_;  // the objects they sit on, sorted (once per body)
+  std::vector<std::uint16_t> bodyBuckets_ = std::vector<std::uint16_t>(std::size_t{1} << kBodyBucketBits);
 };
 
 }  // namespace platform

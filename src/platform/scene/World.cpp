@@ -25,7 +25,7 @@ World* gCurrent = nullptr;
 
 // Maps objects of a copied subtree to their copies.
 struct CloneMap {
-  std::vector<std::pair<const Referenceable*, Referenceable*>> pairs;
+  std::vector<std::pair<const Referenceable*, Referenceable*>>& pairs;
   void Add(const Referenceable* from, Referenceable* to) { pairs.emplace_back(from, to); }
   void Seal() { std::sort(pairs.begin(), pairs.end()); }
   Referenceable* Find(const Referenceable* from) const {
@@ -389,8 +389,10 @@ void World::GoneLive(Component& c) {
 }
 
 void World::Enlist(Component& c) {
-  frameList_.Enlist(c);
-  physicsList_.Enlist(c);
+  // Most components have neither hook: a level's thousands of pieces ask here once each.
+  const Component::LifeState& life = c.Life_();
+  if (life.wantsFrame) frameList_.Enlist(c);
+  if (life.wantsPhysics) physicsList_.Enlist(c);
 }
 
 bool& World::HookList::Wants(Component& c) const {
@@ -587,9 +589,15 @@ SceneObject* World::Instantiate(const TemplateRef& templ, const Vec3& position, 
 SceneObject* World::InstantiateImpl(const SceneObject& original, Transform* parent, bool worldPose,
                                     const Vec3& position, const Quat& rotation) {
   if (!original.IsAlive()) return nullptr;
-  CloneMap map;
-  std::vector<std::pair<const Component*, Component*>> comps;
-  std::vector<std::unique_ptr<SceneObject>> staged;
+  // The lists of the last copy, emptied: a pool made ready copies one template hundreds of times.
+  // Taken, not shared: a copy's hooks may copy something in turn.
+  std::vector<std::pair<const Referenceable*, Referenceable*>> pairs = std::move(clonePairs_);
+  std::vector<std::pair<const Component*, Component*>> comps = std::move(cloneComponents_);
+  std::vector<std::unique_ptr<SceneObject>> staged = std::move(cloneStaged_);
+  pairs.clear();
+  comps.clear();
+  staged.clear();
+  CloneMap map{pairs};
   std::unique_ptr<SceneObject> root = CloneTree(original, map, comps, staged);
   map.Seal();
   for (auto& [src, dst] : comps) {
@@ -603,6 +611,10 @@ SceneObject* World::InstantiateImpl(const SceneObject& original, Transform* pare
   }
   SceneObject* raw = scene_->Adopt(std::move(root));
   for (auto& o : staged) scene_->Adopt(std::move(o));
+  staged.clear();
+  clonePairs_ = std::move(pairs);
+  cloneComponents_ = std::move(comps);
+  cloneStaged_ = std::move(staged);
   Transform& rt = raw->GetTransform();
   if (parent) rt.SetParent(parent, false);
   if (worldPose) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -188,6 +189,10 @@ class World {
   HookList frameList_{HookList::Hook::Frame};
   HookList physicsList_{HookList::Hook::PhysicsStep};
   std::vector<Component*> scratch_;
+  // Instantiate's lists, kept for the next copy.
+  std::vector<std::pair<const Referenceable*, Referenceable*>> clonePairs_;
+  std::vector<std::pair<const Component*, Component*>> cloneComponents_;
+  std::vector<std::unique_ptr<SceneObject>> cloneStaged_;
   std::uint64_t nextSerial_ = 1;
   std::int64_t frameIndex_ = 0;
   float physicsAccumulator_ = 0;

@@ -52,6 +52,21 @@ class Quiet : public Component {
   void OnEnable() override {}
 };
 
+// Points at a part of its copy; as it is made, copies another object if told to (a pool filled
+// from a copy's hooks).
+class Pointer : public Component {
+ public:
+  Ref<Transform> part;
+  Ref<SceneObject> copyOnCreate;
+  SceneObject* made = nullptr;
+  static void Describe(TypeBuilder<Pointer>& t) {
+    t.Field("part", &Pointer::part).Field("copyOnCreate", &Pointer::copyOnCreate);
+  }
+  void OnCreate() override {
+    if (SceneObject* o = copyOnCreate.Get()) made = World::Current().Instantiate(*o, &GetTransform());
+  }
+};
+
 LogComponent* AddLog(SceneObject* o, const std::string& tag) {
   auto* c = o->AddComponent<LogComponent>();
   c->tag = tag;
@@ -64,6 +79,7 @@ struct LifecycleTest : ::testing::Test {
     Register<EarlyComponent>();
     Register<Switcher>();
     Register<Quiet>();
+    Register<Pointer>();
     gLog.clear();
   }
 };
@@ -173,6 +189,34 @@ TEST_F(LifecycleTest, InstantiateCopiesFieldsAndRemapsInnerRefs) {
   EXPECT_EQ(copy->GetComponent<LogComponent>()->tag, "copy");
   EXPECT_EQ(copy->GetTransform().Position(), Vec3(1, 2, 3));
   EXPECT_EQ(gLog, (std::vector<std::string>{"copy.create", "copy.enable"}));
+}
+
+TEST_F(LifecycleTest, EachCopyPointsIntoItselfOneAfterAnotherAndWhenAHookCopiesInTurn) {
+  TestWorld tw;
+  // Two originals, each an object with a part that its Pointer points at; the last copy of the
+  // first copies the second as it is made.
+  auto prototype = [&](const std::string& name) {
+    SceneObject* root = tw.Create(name);
+    SceneObject* part = tw.Create(name + "Part", &root->GetTransform());
+    root->AddComponent<Pointer>()->part = &part->GetTransform();
+    return root;
+  };
+  SceneObject* inner = prototype("Inner");
+  SceneObject* outer = prototype("Outer");
+  auto pointsIntoItself = [](SceneObject* copy) {
+    const Pointer* p = copy ? copy->GetComponent<Pointer>() : nullptr;
+    return p && p->part && p->part.Get()->Parent() == &copy->GetTransform();
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("copy " + std::to_string(i));
+    outer->GetComponent<Pointer>()->copyOnCreate = i == 2 ? inner : nullptr;
+    SceneObject* copy = tw.World().Instantiate(*outer);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(pointsIntoItself(copy));
+    SceneObject* made = copy->GetComponent<Pointer>()->made;
+    EXPECT_EQ(made != nullptr, i == 2);
+    if (made) EXPECT_TRUE(pointsIntoItself(made));
+  }
 }
 
 FrameTask CountFrames(int& counter, TimedWait& wait) {
