@@ -623,9 +623,15 @@ void FileLoader::ReadNamed(const ValueRead& r) {
 Referenceable* FileLoader::FindNamed(const ValueRead& r, std::string_view name) {
   const ValueKind kind = r.t.kind;
   const std::string* loader = kind == ValueKind::Resource ? &r.t.targetName : nullptr;
+  const void* field = r.info ? static_cast<const void*>(r.info) : &r.t;
+  LastNamed& last = lastNamed_[(reinterpret_cast<std::uintptr_t>(field) >> 4) % lastNamed_.size()];
+  if (last.type == &r.t && last.name == name) return last.found;
   if (auto it = named_.find(name); it != named_.end()) {
     for (const KnownName& k : it->second) {
-      if (k.kind == kind && (!loader || k.loader == loader || *k.loader == *loader)) return k.found;
+      if (k.kind == kind && (!loader || k.loader == loader || *k.loader == *loader)) {
+        last = {&r.t, name, k.found};
+        return k.found;
+      }
     }
   }
   const std::string text(name);
@@ -648,7 +654,10 @@ Referenceable* FileLoader::FindNamed(const ValueRead& r, std::string_view name) 
     }
   }
   // Only a plain find is remembered: a file still loading is warned about at every field naming it.
-  if (lookup.cycle.empty()) named_[text].push_back({kind, loader, found});
+  if (lookup.cycle.empty()) {
+    named_[text].push_back({kind, loader, found});
+    last = {&r.t, name, found};
+  }
   return found;
 }
 

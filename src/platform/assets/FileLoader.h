@@ -1,6 +1,7 @@
 #pragma once
 // Loader of one designer file. Only the asset database, validation and tools include this header:
 // it brings in the JSON library.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -153,6 +154,15 @@ class FileLoader {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
   std::unordered_map<std::string, std::vector<KnownName>, TextHash, std::equal_to<>> named_;
+  // Looked at before that table: what each field found last, as a field mostly names the same thing
+  // object after object. A slot per field (or list element type), shared when two fall on one slot;
+  // what a name finds depends only on the value type and the name, so a shared slot is still right.
+  struct LastNamed {
+    const ValueType* type = nullptr;
+    std::string_view name;
+    Referenceable* found = nullptr;
+  };
+  std::array<LastNamed, 64> lastNamed_{};
   std::vector<Pending> pending_;
   std::vector<AssetMessage> messages_;
   std::vector<std::string> refusedDependencies_;  // "data asset \"Inventory\"", as reported
