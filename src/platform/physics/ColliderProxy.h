@@ -5,14 +5,16 @@
 #include "platform/physics/BulletHeaders.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ShapeOverlap.h"
+#include "platform/scene/BlockPool.h"
 
 namespace platform {
 
 class BulletWorld;
 
 // The Bullet side of one collider, internal to the physics module: its collision object, its shape (built in place, so
-// changing a size never allocates) and its standing in the world (enabled, moving, the body it belongs to).
-class ColliderProxy {
+// changing a size never allocates; the record itself comes from the engine's pools) and its standing in the world
+// (enabled, moving, the body it belongs to).
+class ColliderProxy : public Pooled {
  public:
   explicit ColliderProxy(Collider& owner);
   ColliderProxy(const ColliderProxy&) = delete;
