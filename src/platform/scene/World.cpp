@@ -65,6 +65,8 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, CloneMap& map,
                                        std::vector<std::pair<const Component*, Component*>>& comps,
                                        std::vector<std::unique_ptr<SceneObject>>& staged) {
   auto copy = std::make_unique<SceneObject>(src.Name());
+  copy->ReserveComponents(src.Components().size());
+  copy->GetTransform().ReserveChildren(src.GetTransform().ChildCount());
   copy->SetTag(src.Tag());
   copy->SetLayer(src.Layer());
   copy->SetActive(src.ActiveSelf());
@@ -189,6 +191,11 @@ void World::RunCreateEnable(std::size_t from) {
       --j;
     }
     scratch_[j] = c;
+  }
+  // Room for all of them at once: a level going live would grow the list a dozen times.
+  const std::size_t pending = firstFramePending_.size() + (end - from);
+  if (firstFramePending_.capacity() < pending) {
+    firstFramePending_.reserve(std::max(pending, 2 * firstFramePending_.capacity()));
   }
   for (std::size_t i = from; i < end; ++i) {
     Component* c = scratch_[i];
