@@ -121,12 +121,10 @@ class JsonTreeBuilder {
 
   // Moves the last count values off the stack into a block.
   void* Move(std::size_t count) {
-    if (count == 0) return nullptr;
     const std::size_t bytes = count * sizeof(JsonValue);
-    if (bytes > left_) NewBlock(bytes);
+    if (bytes > static_cast<std::size_t>(blockEnd_ - free_)) NewBlock(bytes);
     std::byte* const to = free_;
     free_ += bytes;
-    left_ -= bytes;
     top_ -= count;
 #if defined(__SSE2__)
     // Most are a few values: sixteen bytes at a time beats a call.
@@ -146,7 +144,7 @@ class JsonTreeBuilder {
     const std::size_t size = std::max(atLeast, nextBlock_);
     doc_.blocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[size]));
     free_ = doc_.blocks_.back().get();
-    left_ = size;
+    blockEnd_ = free_ + size;
     nextBlock_ = std::max<std::size_t>(nextBlock_ / 4, 4096);
   }
 
@@ -155,7 +153,7 @@ class JsonTreeBuilder {
   JsonValue* top_;
   JsonValue* limit_;
   std::byte* free_ = nullptr;
-  std::size_t left_ = 0;
+  std::byte* blockEnd_ = nullptr;
   std::size_t nextBlock_;
 };
 
