@@ -1,15 +1,12 @@
 #pragma once
-// The reader of designer files' JSON. Only the designer-file loader and its tools include this
-// header.
+// The reader of designer files' JSON and the tree it reads them into (the JSON library it falls back
+// on stays inside JsonReader.cpp).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// For rapidjson::SizeType, which loops over a value's elements still name.
-#include <rapidjson/rapidjson.h>
 
 #include "platform/assets/AssetMessage.h"
 
