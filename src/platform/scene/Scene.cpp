@@ -24,6 +24,7 @@ SceneObject* Scene::CreateObject(std::string_view name, Transform* parent) {
     raw->GetTransform().SetParent(parent, false);
   } else {
     roots_.push_back(raw);
+    raw->isRoot_ = true;
   }
   raw->RefreshActiveInHierarchy();
   return raw;
@@ -34,7 +35,7 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> object) {
   raw->SetScene(this);
   objects_.push_back(std::move(object));
   RoomForRoots();
-  if (!raw->GetTransform().Parent()) roots_.push_back(raw);
+  if (!raw->GetTransform().Parent()) AddRoot(raw);
   return raw;
 }
 
@@ -44,11 +45,24 @@ void Scene::RoomForRoots() {
   if (roots_.capacity() < objects_.capacity()) roots_.reserve(objects_.capacity());
 }
 
+// Each object knows whether it is a root, so that an object made under its parent (nearly every
+// object of a level) is not looked for among the roots.
 void Scene::AddRoot(SceneObject* o) {
-  if (std::find(roots_.begin(), roots_.end(), o) == roots_.end()) roots_.push_back(o);
+  if (o->isRoot_) return;
+  roots_.push_back(o);
+  o->isRoot_ = true;
 }
 
-void Scene::RemoveRoot(SceneObject* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
+void Scene::RemoveRoot(SceneObject* o) {
+  if (!o->isRoot_) return;
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+  o->isRoot_ = false;
+}
+
+void Scene::ClearRoots() {
+  for (SceneObject* r : roots_) r->isRoot_ = false;
+  roots_.clear();
+}
 
 SceneObject* Scene::Find(std::string_view path) const {
   const std::size_t slash = path.find('/');

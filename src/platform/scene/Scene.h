@@ -38,7 +38,7 @@ class Scene {
   void SetLive(bool live) { live_ = live; }
   void AddRoot(SceneObject* o);
   void RemoveRoot(SceneObject* o);
-  void ClearRoots() { roots_.clear(); }
+  void ClearRoots();
   // Frees objects destroyed during this frame, and dead components of live ones.
   void FreeDead();
   std::vector<std::unique_ptr<SceneObject>>& Objects() { return objects_; }

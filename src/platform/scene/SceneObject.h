@@ -106,6 +106,7 @@ class SceneObject : public Referenceable {
 
  private:
   friend class World;
+  friend class Scene;
   template <class T>
   static T* Cast(Component* c);
   template <class T>
@@ -133,6 +134,7 @@ class SceneObject : public Referenceable {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
+  bool isRoot_ = false;  // in its scene's list of roots (kept by the scene)
   Scene* scene_ = nullptr;
   Transform transform_{*this};
   ComponentList components_;

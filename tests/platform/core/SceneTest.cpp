@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -64,6 +65,50 @@ TEST(TransformTest, ParentingKeepsWorldPoseOrLocalPose) {
   // A parent inside the own subtree is refused.
   EXPECT_FALSE(parent->GetTransform().SetParent(&child->GetTransform()));
   EXPECT_EQ(tw.Scene().Find("P/C"), child);
+}
+
+// The scene's roots in order, by name.
+std::string RootNames(const Scene& scene) {
+  std::string names;
+  for (const SceneObject* r : scene.Roots()) names += r->Name();
+  return names;
+}
+
+TEST(SceneTest, RootsFollowEveryMoveInAndOutOfTheHierarchyInOrder) {
+  TestWorld tw;
+  SceneObject* a = tw.Create("A");
+  SceneObject* b = tw.Create("B");
+  SceneObject* c = tw.Create("C", &a->GetTransform());
+  Transform* none = nullptr;
+  const struct {
+    const char* step;
+    SceneObject* object;
+    Transform* parent;
+    const char* roots;
+  } steps[] = {
+      {"made", nullptr, nullptr, "AB"},
+      {"C leaves A", c, none, "ABC"},
+      {"C leaves nothing again", c, none, "ABC"},
+      {"C goes under B", c, &b->GetTransform(), "AB"},
+      {"B with C goes under A", b, &a->GetTransform(), "A"},
+      {"B comes back last", b, none, "AB"},
+      {"B refuses its own child as parent", b, &c->GetTransform(), "AB"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    if (s.object) s.object->GetTransform().SetParent(s.parent);
+    EXPECT_EQ(RootNames(tw.Scene()), s.roots);
+  }
+  EXPECT_EQ(tw.Scene().Find("B/C"), c);
+  EXPECT_EQ(b->GetTransform().SiblingIndex(), 1u);
+  SceneObject* copy = tw.World().Instantiate(*b);
+  EXPECT_EQ(RootNames(tw.Scene()), "ABB");
+  EXPECT_EQ(copy->GetTransform().SiblingIndex(), 2u);
+  tw.World().Destroy(a);
+  tw.StepFrames(1);
+  EXPECT_EQ(RootNames(tw.Scene()), "BB");
+  copy->GetTransform().SetParent(&b->GetTransform());
+  EXPECT_EQ(RootNames(tw.Scene()), "B");
 }
 
 struct Marker : Component {
