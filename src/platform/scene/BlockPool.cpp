@@ -67,9 +67,10 @@ void* Take(std::size_t size) {
 void Give(void* block, std::size_t size) {
   if (!block) return;
 #ifdef DIG_OWN_BLOCKS
-  ::operator delete(block, size);
+  (void)size;
+  ::operator delete(block);
 #else
-  if (size == 0 || size > kLargest) return ::operator delete(block, size);
+  if (size == 0 || size > kLargest) return ::operator delete(block);
   ClassOf(size).Give(block);
 #endif
 }

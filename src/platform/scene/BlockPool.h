@@ -68,7 +68,8 @@ struct Pooled {
   static void operator delete(void* block, std::size_t size) { pools::Give(block, size); }
   // Over-aligned classes keep the heap's aligned blocks.
   static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-  static void operator delete(void* block, std::size_t size, std::align_val_t a) { ::operator delete(block, size, a); }
+  // (The unsized forms: clang declares the sized ones only with -fsized-deallocation.)
+  static void operator delete(void* block, std::size_t, std::align_val_t a) { ::operator delete(block, a); }
 };
 
 // Allocator for the engine's short lists (an object's components, a transform's children): their
