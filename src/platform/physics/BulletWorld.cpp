@@ -256,9 +256,11 @@ btDbvtNode* BulletWorld::BuildRange(std::size_t first, std::size_t last, btDbvtN
     leaf->parent = parent;
     return leaf;
   }
-  // Halves by count at the median of the centres along their longest extent: balanced whatever the
-  // layout, even when many boxes share one place (a money pile's bundles before they are handed out).
-  // Centres are compared doubled (the sum of a box's bounds).
+  // Split at the middle of the box centres' span, along the axis that halves them most evenly (a
+  // level's two visible layers part first, then its rows): the halves never share a place, so their
+  // boxes overlap as little as the layout allows. Boxes that all share one centre (a money pile's
+  // bundles before they are handed out) are halved by count. Centres are taken doubled (the sum of a
+  // box's bounds).
   auto twiceCentre = [](const btDbvtNode* n) { return n->volume.Mins() + n->volume.Maxs(); };
   btVector3 lo = twiceCentre(buildLeaves_[first]), hi = lo;
   for (std::size_t i = first + 1; i < last; ++i) {
@@ -266,14 +268,33 @@ btDbvtNode* BulletWorld::BuildRange(std::size_t first, std::size_t last, btDbvtN
     lo.setMin(c);
     hi.setMax(c);
   }
-  const int axis = (hi - lo).maxAxis();
-  const std::size_t mid = first + (last - first) / 2;
-  const auto begin = buildLeaves_.begin();
-  std::nth_element(begin + static_cast<std::ptrdiff_t>(first), begin + static_cast<std::ptrdiff_t>(mid),
-                   begin + static_cast<std::ptrdiff_t>(last), [axis](const btDbvtNode* a, const btDbvtNode* b) {
-                     return a->volume.Mins()[axis] + a->volume.Maxs()[axis] <
-                            b->volume.Mins()[axis] + b->volume.Maxs()[axis];
-                   });
+  const btVector3 middle = (lo + hi) * btScalar(0.5);
+  std::size_t above[3] = {0, 0, 0};
+  for (std::size_t i = first; i < last; ++i) {
+    const btVector3 c = twiceCentre(buildLeaves_[i]);
+    for (int a = 0; a < 3; ++a) above[a] += c[a] > middle[a] ? 1 : 0;
+  }
+  const std::size_t count = last - first;
+  int axis = -1;
+  std::size_t bestImbalance = count;
+  for (int a = 0; a < 3; ++a) {
+    if (above[a] == 0 || above[a] == count) continue;  // no span along it
+    const std::size_t below = count - above[a];
+    const std::size_t imbalance = below > above[a] ? below - above[a] : above[a] - below;
+    if (imbalance < bestImbalance) {
+      axis = a;
+      bestImbalance = imbalance;
+    }
+  }
+  std::size_t mid = first + count / 2;
+  if (axis >= 0) {
+    const auto begin = buildLeaves_.begin();
+    const btScalar at = middle[axis];
+    mid = static_cast<std::size_t>(std::partition(begin + static_cast<std::ptrdiff_t>(first),
+                                                  begin + static_cast<std::ptrdiff_t>(last),
+                                                  [&](const btDbvtNode* n) { return !(twiceCentre(n)[axis] > at); }) -
+                                   begin);
+  }
   btDbvtNode* node;
   if (spareNodes_.empty()) {
     node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
