@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -46,6 +47,54 @@ bool TooLarge(const char* s, const char* end) {
   return magnitude + (negative ? -exponent : exponent) > 0;
 }
 
+// The tree's blocks: a run of values larger than one gets a block of its own.
+constexpr std::size_t kBlockSize = 64 * 1024;
+// Blocks kept for the next file: 32 MB, the tree of a level of 15k pieces. None under AddressSanitizer,
+// which then catches a value used after its document is gone.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kKeptBlocks = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kKeptBlocks = 0;
+#else
+constexpr std::size_t kKeptBlocks = 512;
+#endif
+#else
+constexpr std::size_t kKeptBlocks = 512;
+#endif
+
+// The blocks of trees read before, kept for the next file. A level's tree is megabytes; given back to
+// the C library, it mostly goes back to the system, and the next level's tree then faults in page by
+// page, which costs more than reading the file.
+struct BlockCache {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<std::byte[]>> blocks;
+
+  static BlockCache& Get() {
+    static BlockCache* cache = new BlockCache;  // never destroyed: documents may outlive statics
+    return *cache;
+  }
+  std::unique_ptr<std::byte[]> Take() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      if (!blocks.empty()) {
+        std::unique_ptr<std::byte[]> b = std::move(blocks.back());
+        blocks.pop_back();
+        return b;
+      }
+    }
+    return std::unique_ptr<std::byte[]>(new std::byte[kBlockSize]);
+  }
+  void Keep(std::vector<std::unique_ptr<std::byte[]>>& used) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (auto& b : used) {
+      if (blocks.size() == kKeptBlocks) break;
+      blocks.push_back(std::move(b));
+    }
+    used.clear();
+  }
+};
+
 }  // namespace
 
 // Gathers the values of a file as they are read, children before their parent: a value waits on a
@@ -56,12 +105,8 @@ class JsonTreeBuilder {
   using Kind = JsonValue::Kind;
   using SizeType = JsonValue::SizeType;
 
-  JsonTreeBuilder(JsonDocument& doc, std::size_t textSize)
-      : doc_(doc),
-        stack_(256),
-        top_(stack_.data()),
-        limit_(top_ + stack_.size()),
-        nextBlock_(std::max<std::size_t>(2 * textSize + 1024, 4096)) {}
+  explicit JsonTreeBuilder(JsonDocument& doc)
+      : doc_(doc), stack_(256), top_(stack_.data()), limit_(top_ + stack_.size()) {}
 
   void Null() { Push(Kind::Null, 0); }
   void Bool(bool b) { Push(b ? Kind::True : Kind::False, 0); }
@@ -138,14 +183,12 @@ class JsonTreeBuilder {
     return to;
   }
 
-  // The tree of a designer file takes about twice its text (a level's 2.8 MB: 5.5 MB): the first block
-  // is that large, any further one a quarter of it. A block is written once, from its start.
   void NewBlock(std::size_t atLeast) {
-    const std::size_t size = std::max(atLeast, nextBlock_);
-    doc_.blocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[size]));
-    free_ = doc_.blocks_.back().get();
-    blockEnd_ = free_ + size;
-    nextBlock_ = std::max<std::size_t>(nextBlock_ / 4, 4096);
+    std::vector<std::unique_ptr<std::byte[]>>& blocks = atLeast > kBlockSize ? doc_.largeBlocks_ : doc_.blocks_;
+    blocks.push_back(atLeast > kBlockSize ? std::unique_ptr<std::byte[]>(new std::byte[atLeast])
+                                          : BlockCache::Get().Take());
+    free_ = blocks.back().get();
+    blockEnd_ = free_ + std::max(atLeast, kBlockSize);
   }
 
   JsonDocument& doc_;
@@ -154,7 +197,6 @@ class JsonTreeBuilder {
   JsonValue* limit_;
   std::byte* free_ = nullptr;
   std::byte* blockEnd_ = nullptr;
-  std::size_t nextBlock_;
 };
 
 namespace {
@@ -215,7 +257,7 @@ long Hex4(const char* s) {
 // stopped, or null for a fault.
 class FastReader {
  public:
-  FastReader(JsonDocument& doc, char* text, std::size_t size) : out_(doc, size), text_(text), end_(text + size) {}
+  FastReader(JsonDocument& doc, char* text, std::size_t size) : out_(doc), text_(text), end_(text + size) {}
 
   bool Read() {
     char* p = Value(Space(text_));
@@ -632,11 +674,12 @@ struct DepthLimit {
 }  // namespace
 
 JsonDocument::JsonDocument() = default;
-JsonDocument::~JsonDocument() = default;
+JsonDocument::~JsonDocument() { BlockCache::Get().Keep(blocks_); }
 
 void JsonDocument::Reset(std::string_view text) {
   root_ = JsonValue();
-  blocks_.clear();
+  BlockCache::Get().Keep(blocks_);
+  largeBlocks_.clear();
   text_.clear();
   text_.reserve(text.size() + kPadding);
   text_.append(text);
@@ -661,7 +704,7 @@ bool JsonDocument::ParseWithLibrary(std::string_view text, const std::string& di
   // The library's reader stops at the first zero byte and reads ahead in blocks of sixteen; a zero
   // inside the text is an error it reports where it stands, as the library cannot tell it from the end.
   Reset(text);
-  JsonTreeBuilder out(*this, text.size());
+  JsonTreeBuilder out(*this);
   rapidjson::InsituStringStream in(text_.data());
   DepthLimit handler{out};
   rapidjson::Reader reader;

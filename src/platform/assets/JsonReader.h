@@ -121,8 +121,10 @@ class JsonDocument {
   // The file's text, read in place: the tree's strings point into it.
   std::string text_;
   JsonValue root_;
-  // The tree's elements and members, written once each as their array or object closes.
+  // The tree's elements and members, written once each as their array or object closes: in blocks of
+  // one size, which go on to the next document, and blocks of their own for the longest arrays and objects.
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::vector<std::unique_ptr<std::byte[]>> largeBlocks_;
 };
 
 namespace json {

@@ -104,6 +104,24 @@ TEST(JsonReaderTest, KeysKeepTheirOrderAndTheFirstOfARepeatedOneIsFound) {
   EXPECT_EQ(json::Find(doc.Root(), "c"), nullptr);
 }
 
+// The blocks of a tree go on to the next document only when its own is gone.
+TEST(JsonReaderTest, ATreeStaysAsReadWhileOthersAreReadAndFreed) {
+  std::string big = "[";
+  for (int i = 0; i < 20000; ++i) big += "{\"n\": " + std::to_string(i) + "}, ";
+  big += "0]";
+  std::vector<AssetMessage> messages;
+  JsonDocument kept;
+  ASSERT_TRUE(kept.Parse(big, "t.json", messages));
+  for (int round = 0; round < 3; ++round) {
+    JsonDocument other;
+    ASSERT_TRUE(other.Parse(R"([{"n": -1}, {"n": -2}])", "t.json", messages));
+    ASSERT_TRUE(other.Parse(big, "t.json", messages));  // read again: the first tree's blocks are reused
+  }
+  const JsonValue& a = kept.Root();
+  ASSERT_EQ(a.Size(), 20001u);
+  for (JsonValue::SizeType i = 0; i < 20000; ++i) ASSERT_EQ(json::Find(a[i], "n")->GetInt64(), i);
+}
+
 // Every fault is told as the library's reader tells it, with its line and column.
 TEST(JsonReaderTest, RefusesWhatTheLibraryRefusesWithItsMessage) {
   struct Case {
