@@ -219,6 +219,8 @@ void World::RunCreateEnable(std::size_t from) {
 void World::GoLive(Scene& scene) {
   scene.SetLive(true);
   const std::size_t from = scratch_.size();
+  // Room for every component at once: a level's tens of thousands would grow the list a dozen times.
+  scratch_.reserve(from + attached_);
   const std::vector<SceneObject*> roots = scene.Roots();
   for (SceneObject* r : roots) {
     r->RefreshActiveInHierarchy();
@@ -261,6 +263,7 @@ void World::OnComponentAttached(Component* c) {
   }
   frameList_.Expect(*c);
   physicsList_.Expect(*c);
+  ++attached_;
   SceneObject& o = c->GetObject();
   if (o.GetScene() && o.GetScene()->IsLive() && o.ActiveInHierarchy()) {
     const std::size_t from = scratch_.size();
@@ -317,6 +320,7 @@ void World::DestroyComponent(Component& c, bool detachTasks) {
   if (life.created) c.OnDestroy();
   frameList_.Forget(c);
   physicsList_.Forget(c);
+  if (attached_ > 0) --attached_;
   c.MarkDestroyed_();
   anyDead_ = true;
 }
@@ -356,6 +360,7 @@ void World::DestroyObject(SceneObject& root) {
     if (live && c->Life_().created) c->OnDestroy();
     frameList_.Forget(*c);
     physicsList_.Forget(*c);
+    if (attached_ > 0) --attached_;
     c->MarkDestroyed_();
   }
   for (SceneObject* o : objects) {

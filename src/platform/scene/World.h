@@ -189,6 +189,7 @@ class World {
   HookList frameList_{HookList::Hook::Frame};
   HookList physicsList_{HookList::Hook::PhysicsStep};
   std::vector<Component*> scratch_;
+  std::size_t attached_ = 0;  // components attached and not destroyed (of the scenes and the templates)
   // Instantiate's lists, kept for the next copy.
   std::vector<std::pair<const Referenceable*, Referenceable*>> clonePairs_;
   std::vector<std::pair<const Component*, Component*>> cloneComponents_;
