@@ -1,15 +1,6 @@
 #include "platform/scene/BlockPool.h"
 
 #include <algorithm>
-#include <array>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define DIG_OWN_BLOCKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DIG_OWN_BLOCKS 1
-#endif
-#endif
 
 namespace platform {
 
@@ -39,42 +30,16 @@ void BlockPool::Grow() {
   capacity_ += n;
 }
 
-namespace pools {
+namespace pools::detail {
 
-namespace {
-// Classes of 16, 32, ... bytes: nearly every engine object fits.
-constexpr std::size_t kLargest = 1024;
-constexpr std::size_t kClasses = kLargest / kAlign;
+BlockPool* classes[kLargest / kClassStep];
 
-BlockPool& ClassOf(std::size_t size) {
-  // Made on first use and kept to the end of the run (see the header).
-  static std::array<BlockPool*, kClasses>& all = *new std::array<BlockPool*, kClasses>{};
-  BlockPool*& p = all[(size - 1) / kAlign];
-  if (!p) p = new BlockPool(((size - 1) / kAlign + 1) * kAlign);
-  return *p;
-}
-}  // namespace
-
-void* Take(std::size_t size) {
-#ifdef DIG_OWN_BLOCKS
-  return ::operator new(size);
-#else
-  if (size == 0 || size > kLargest) return ::operator new(size);
-  return ClassOf(size).Take();
-#endif
+BlockPool& MakeClass(std::size_t index) {
+  // Kept to the end of the run (see the header).
+  classes[index] = new BlockPool((index + 1) * kClassStep);
+  return *classes[index];
 }
 
-void Give(void* block, std::size_t size) {
-  if (!block) return;
-#ifdef DIG_OWN_BLOCKS
-  (void)size;
-  ::operator delete(block);
-#else
-  if (size == 0 || size > kLargest) return ::operator delete(block);
-  ClassOf(size).Give(block);
-#endif
-}
-
-}  // namespace pools
+}  // namespace pools::detail
 
 }  // namespace platform

@@ -3,6 +3,15 @@
 #include <new>
 #include <vector>
 
+// The sanitizer build gives every object its own heap block (see pools below).
+#if defined(__SANITIZE_ADDRESS__)
+#define DIG_OWN_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DIG_OWN_BLOCKS 1
+#endif
+#endif
+
 namespace platform {
 
 // Blocks of one size for the engine's many small objects, cut from chunks that grow geometrically
@@ -52,11 +61,39 @@ class BlockPool {
 // pointers are seen one object at a time.
 namespace pools {
 
+namespace detail {
+// Classes of 16, 32, ... bytes: nearly every engine object fits.
+inline constexpr std::size_t kClassStep = 16;
+inline constexpr std::size_t kLargest = 1024;
+// Each class's pool, null until first used. Zero before any constructor runs, so statics may use it.
+extern BlockPool* classes[kLargest / kClassStep];
+BlockPool& MakeClass(std::size_t index);
+}  // namespace detail
+
 // `size` bytes for an object of a class that takes its blocks from the pools; sizes beyond the
 // largest class come from the heap.
-void* Take(std::size_t size);
+inline void* Take(std::size_t size) {
+#ifdef DIG_OWN_BLOCKS
+  return ::operator new(size);
+#else
+  if (size - 1 >= detail::kLargest) return ::operator new(size);  // 0 wraps round to the heap too
+  const std::size_t i = (size - 1) / detail::kClassStep;
+  BlockPool* pool = detail::classes[i];
+  return (pool ? *pool : detail::MakeClass(i)).Take();
+#endif
+}
+
 // Gives back what Take(size) returned; `size` must be the same.
-void Give(void* block, std::size_t size);
+inline void Give(void* block, std::size_t size) {
+#ifdef DIG_OWN_BLOCKS
+  (void)size;
+  ::operator delete(block);
+#else
+  if (!block) return;
+  if (size - 1 >= detail::kLargest) return ::operator delete(block);
+  detail::classes[(size - 1) / detail::kClassStep]->Give(block);  // made by the Take
+#endif
+}
 
 }  // namespace pools
 
