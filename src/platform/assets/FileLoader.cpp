@@ -623,8 +623,10 @@ void FileLoader::ReadNamed(const ValueRead& r) {
 Referenceable* FileLoader::FindNamed(const ValueRead& r, std::string_view name) {
   const ValueKind kind = r.t.kind;
   const std::string* loader = kind == ValueKind::Resource ? &r.t.targetName : nullptr;
+  // A slot per field, and per place in a list ("clips": ["dig", "dig_2", "dig_3"] object after object).
   const void* field = r.info ? static_cast<const void*>(r.info) : &r.t;
-  LastNamed& last = lastNamed_[(reinterpret_cast<std::uintptr_t>(field) >> 4) % lastNamed_.size()];
+  const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(field) + r.field.index;
+  LastNamed& last = lastNamed_[(key * 0x9E3779B97F4A7C15ull) >> 56];
   if (last.type == &r.t && last.name == name) return last.found;
   if (auto it = named_.find(name); it != named_.end()) {
     for (const KnownName& k : it->second) {

@@ -155,14 +155,14 @@ class FileLoader {
   };
   std::unordered_map<std::string, std::vector<KnownName>, TextHash, std::equal_to<>> named_;
   // Looked at before that table: what each field found last, as a field mostly names the same thing
-  // object after object. A slot per field (or list element type), shared when two fall on one slot;
+  // object after object. A slot per field (or list element type and place), shared when two fall on one slot;
   // what a name finds depends only on the value type and the name, so a shared slot is still right.
   struct LastNamed {
     const ValueType* type = nullptr;
     std::string_view name;
     Referenceable* found = nullptr;
   };
-  std::array<LastNamed, 64> lastNamed_{};
+  std::array<LastNamed, 256> lastNamed_{};
   std::vector<Pending> pending_;
   std::vector<AssetMessage> messages_;
   std::vector<std::string> refusedDependencies_;  // "data asset \"Inventory\"", as reported
