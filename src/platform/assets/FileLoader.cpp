@@ -109,6 +109,14 @@ const Json* Tagged(const Json& j, const char* key) {
   return v && v->IsString() ? v : nullptr;
 }
 
+// Of an object's name: FNV-1a, written out (names are short, and the library's hash costs more to call
+// than to run). The table of (parent, name) mixes it with the parent.
+std::size_t NameHash(std::string_view name) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return static_cast<std::size_t>(h);
+}
+
 void Join(std::string& path, std::string_view part) {
   if (!path.empty()) path += '/';
   path += part;
@@ -276,7 +284,7 @@ SceneObject* FileLoader::BuildObject(Scene& scene, const Json& j, SceneObject* p
       scene.CreateObject(named ? name : std::string_view(slot()), parent ? &parent->GetTransform() : nullptr);
   // References find objects by their parent and name; inside a template, paths start below its root.
   if (named && !(mode_ == Mode::Template && !parent)) {
-    children_.push_back({parent, std::hash<std::string_view>()(o->Name()), o->Name(), o});
+    children_.push_back({parent, NameHash(o->Name()), o->Name(), o});
   }
 
   const Json* components = nullptr;
@@ -777,6 +785,7 @@ Referenceable* FileLoader::ReadCallTarget(const Json& target, std::string_view o
 
 namespace {
 
+// Where the table of (parent, name) looks first.
 std::size_t ChildSlot(const void* parent, std::size_t hash) {
   return hash ^ (reinterpret_cast<std::uintptr_t>(parent) * 0x9E3779B97F4A7C15ull >> 7);
 }
@@ -828,7 +837,7 @@ SceneObject* FileLoader::ResolvePath(std::string_view path, const FieldName& fie
   for (std::size_t begin = 0; begin <= path.size();) {
     const std::size_t end = std::min(path.find('/', begin), path.size());
     const std::string_view name = path.substr(begin, end - begin);
-    const ChildEntry* found = FindChild(at, std::hash<std::string_view>()(name), name);
+    const ChildEntry* found = FindChild(at, NameHash(name), name);
     if (!found) {
       Fault(where, "field " + Quoted(field.Text()) + ": no object " + Quoted(path));
       return nullptr;
