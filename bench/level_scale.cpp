@@ -153,6 +153,7 @@ double LoadsHere(const std::string& root, int side) {
     const auto start = Clock::now();
     MeasuredLoad(run);
     times.push_back(Ms(Clock::now() - start));
+    std::fprintf(stderr, "load %d: %.1f ms\n", i + 1, times.back());
   }
   return Median(times);
 }
