@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/save/MemorySaveStore.h"
+#include "platform/scene/BlockPool.h"
 #include "platform/scene/World.h"
 
 namespace bench {
@@ -25,6 +26,7 @@ struct LevelRun {
   // Level 1 from the assets under `root`; `load` false leaves the loading to the caller.
   explicit LevelRun(const std::string& root = DIG_ASSETS_DIR, bool load = true) {
     using namespace platform;
+    pools::KeepFreedMemory();  // as the game does at its start
     Log::SetMuted(std::getenv("DIG_BENCH_LOG") == nullptr);
     Random::InitState(1);
     SaveStore::SetActive(&store);

@@ -19,7 +19,8 @@
 //   ./bench_level_scale                 # every size
 //   ./bench_level_scale --sizes 0,59    # pieces a side of the top layer (0: the shipped level 1)
 //   ./bench_level_scale --no-draw       # headless only
-//   ./bench_level_scale --load 27       # the loads of one process only (its median: the last line)
+//   ./bench_level_scale --load 27       # the loads of one process only, each with the pages it faulted in
+//                                       # (stderr; its median: the last line)
 //   valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*' ./bench_level_scale --callgrind 0
 //                                       # instructions of frames 1,500-3,900 only (divide by 2,400)
 //   valgrind --tool=callgrind --toggle-collect='*MeasuredLoad*' ./bench_level_scale --callgrind-load 59
@@ -28,6 +29,7 @@
 //                                       # the same, with the played level torn down first
 #include <epoxy/gl.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -150,10 +152,13 @@ double LoadsHere(const std::string& root, int side) {
   std::vector<double> times;
   for (int i = 0; i < repeats; ++i) {
     bench::LevelRun run(root, false);
+    rusage r0{}, r1{};
+    getrusage(RUSAGE_SELF, &r0);
     const auto start = Clock::now();
     MeasuredLoad(run);
     times.push_back(Ms(Clock::now() - start));
-    std::fprintf(stderr, "load %d: %.1f ms\n", i + 1, times.back());
+    getrusage(RUSAGE_SELF, &r1);
+    std::fprintf(stderr, "load %d: %.1f ms, %ld pages faulted in\n", i + 1, times.back(), r1.ru_minflt - r0.ru_minflt);
   }
   return Median(times);
 }

@@ -10,6 +10,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/frontend/GameFrontend.h"
 #include "platform/log/Log.h"
+#include "platform/scene/BlockPool.h"
 #include "platform/scene/World.h"
 
 namespace app {
@@ -44,6 +45,7 @@ int RunGame(const Options& options) {
 }
 
 int Main(int argc, char** argv) {
+  platform::pools::KeepFreedMemory();  // a level change reuses the last level's memory
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   std::optional<Options> options = ParseCommandLine(args, error);

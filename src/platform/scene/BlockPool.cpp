@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -41,5 +45,12 @@ BlockPool& MakeClass(std::size_t index) {
 }
 
 }  // namespace pools::detail
+
+void pools::KeepFreedMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);  // blocks up to 32 MB from the heap, reused, rather than mapped afresh
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);   // the heap's free top kept rather than handed back
+#endif
+}
 
 }  // namespace platform

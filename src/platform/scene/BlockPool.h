@@ -95,6 +95,13 @@ inline void Give(void* block, std::size_t size) {
 #endif
 }
 
+// Asks the system's allocator to keep what is freed for the next use instead of handing it back: a
+// level change frees tens of megabytes and makes them again, and on a virtual machine pages handed
+// back and touched again cost more than the load's own work (a 10k-piece load faulted in 7,900 pages,
+// half its time). Called once at start; the heap then stays at its largest. Nothing to do where the
+// allocator cannot be told (the browser's heap never shrinks).
+void KeepFreedMemory();
+
 }  // namespace pools
 
 // Base that makes a class (and every class derived from it) take its memory from the pools.
